@@ -1,0 +1,162 @@
+// Building a form from its description: what a valid one sets, and how an invalid one fails.
+#include "tests/support/UserInput.h"
+#include "tests/vcl/TestForm.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// The line holding needle; an empty needle stands for the end of the text.
+int LineOf(std::string_view text, std::string_view needle)
+{
+    const std::size_t at = needle.empty() ? text.size() : text.find(needle);
+    EXPECT_NE(at, std::string_view::npos) << needle;
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+String Replaced(std::string_view text, std::string_view from, std::string_view to)
+{
+    String result(text);
+    const std::size_t at = result.find(from);
+    EXPECT_NE(at, String::npos) << from;
+    result.replace(at, from.size(), to);
+    return result;
+}
+
+using FormReader = TestFormFixture;
+
+TEST_F(FormReader, ValidDescriptionBuildsTheControlsWithTheirSettings)
+{
+    EXPECT_EQ(Form().Name, "TestForm");
+    EXPECT_EQ(String(Form().Caption), "Test");
+    EXPECT_EQ(Form().Widget()->frameGeometry().size(), QSize(407, 376));
+
+    EXPECT_EQ(Grid()->Widget()->geometry(), QRect(8, 40, 289, 289));
+    EXPECT_EQ(static_cast<QFrame*>(Grid()->Widget())->contentsRect(), QRect(2, 2, 285, 285));
+    EXPECT_EQ(Grid()->ColCount(), 15);
+    EXPECT_EQ(Grid()->RowCount(), 15);
+    EXPECT_EQ(Grid()->DefaultColWidth(), 17);
+    EXPECT_EQ(Grid()->GridLineWidth(), 2);
+    EXPECT_TRUE(Grid()->Options().Contains(goEditing));
+    EXPECT_EQ(Grid()->Widget()->font().pixelSize(), 16);
+    EXPECT_TRUE(QFontInfo(Grid()->Widget()->font()).bold());
+
+    EXPECT_EQ(String(Form().Button->Caption), "Nová hra");
+    EXPECT_EQ(String(Form().Title->Caption), "Mřížkovka");
+    EXPECT_EQ(Form().Title->Widget()->geometry(), QRect(88, 0, 132, 39));
+    // Controls without font settings take the form's font.
+    EXPECT_EQ(Form().Title->Widget()->font().pixelSize(), 11);
+
+    user_input::Click(Form().Button, user_input::CentreOf(Form().Button));
+    EXPECT_EQ(Form().Clicks, 1);
+    EXPECT_EQ(Form().Creates, 0) << "OnCreate is fired by CreateForm, not by reading";
+}
+
+TEST_F(FormReader, TabOrderRunsFromTheGridToTheButton)
+{
+    EXPECT_EQ(Grid()->Widget()->nextInFocusChain(), Form().Button->Widget());
+}
+
+struct MalformedCase {
+    const char* Name;
+    const char* From; // replaced in the valid description...
+    const char* To;   // ...by this
+    const char* LineOf;  // the reported line is the one holding this text of the result
+    const char* Message;
+};
+
+class MalformedDescription : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedDescription, FailsNamingTheFileLineAndProblem)
+{
+    const MalformedCase& c = GetParam();
+    const String text = Replaced(TestFormText, c.From, c.To);
+    TTestForm form(Application);
+    try {
+        ReadFormDescription(form, form.Published(), text, "Test.dfm");
+        FAIL() << "read without error";
+    } catch (const EFormReadError& error) {
+        ASSERT_FALSE(error.Problems().empty());
+        const String expected =
+            "Test.dfm:" + std::to_string(LineOf(text, c.LineOf)) + ": ";
+        const String what = error.what();
+        EXPECT_NE(what.find(expected), String::npos) << what;
+        EXPECT_NE(what.find(c.Message), String::npos) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, MalformedDescription,
+    testing::Values(
+        MalformedCase{"MissingColon", "object Button: TButton", "object Button TButton",
+                      "object Button TButton", "expected ':'"},
+        MalformedCase{"MissingEnd", "  end\nend\n", "  end\n", "", "missing 'end' of object 'TestForm'"},
+        MalformedCase{"UnterminatedString", "Caption = 'Test'", "Caption = 'Test", "Caption = 'Test",
+                      "unterminated string"},
+        MalformedCase{"NulCharacterCode", "'Nov'#225' hra'", "'Nov'#0' hra'", "#0", "is no character"},
+        MalformedCase{"UnsupportedValue", "Left = 304", "Left = (304)", "Left = (304)", "unsupported value"},
+        MalformedCase{"NumberWithLetters", "Left = 304", "Left = 304px", "Left = 304px", "unsupported number"},
+        MalformedCase{"NumberOutOfRange", "Left = 304", "Left = 99999999999", "Left = 9999", "out of range"},
+        MalformedCase{"TextAfterEnd", "  end\nend\n", "  end\nend\nstray\n", "stray", "after the final"},
+        MalformedCase{"UnknownClass", "object Title: TLabel", "object Title: TMemo", "TMemo",
+                      "unknown class TMemo"},
+        MalformedCase{"UnknownProperty", "Caption = 'M'", "Captoin = 'M'", "Captoin", "no property 'Captoin'"},
+        MalformedCase{"UnknownFontProperty", "Font.Name = 'Arial'", "Font.Nmae = 'Arial'", "Font.Nmae",
+                      "TFont has no property 'Nmae'"},
+        MalformedCase{"UnknownSetValue", "goRangeSelect, goEditing", "goRangeSelect, goWhatever", "goWhatever",
+                      "'goWhatever' is no value of property 'Options'"},
+        MalformedCase{"UnknownEnumValue", "Caption = 'Test'", "Caption = 'Test'\n  BorderStyle = bsWavy",
+                      "bsWavy", "'bsWavy' is no value"},
+        MalformedCase{"WrongValueType", "Width = 81", "Width = '81'", "Width = '81'", "expects a number"},
+        MalformedCase{"PropertySetTwice", "Top = 40\n    Width = 81", "Top = 40\n    Top = 41\n    Width = 81",
+                      "Top = 41", "set twice"},
+        MalformedCase{"UnknownHandler", "OnClick = ButtonClick", "OnClick = ButtonKlick", "ButtonKlick",
+                      "no handler 'ButtonKlick'"},
+        MalformedCase{"HandlerOfAnotherSignature", "OnClick = ButtonClick", "OnClick = GridMouseDown",
+                      "OnClick = GridMouseDown", "does not fit OnClick"},
+        MalformedCase{"DuplicateName", "object Title: TLabel", "object Button: TLabel", "object Button: TLabel",
+                      "a second object is named 'Button'"},
+        MalformedCase{"FieldOfAnotherClass", "object Title: TLabel", "object Title: TButton",
+                      "object Title: TButton", "is a TButton, but the field is declared as TLabel"},
+        MalformedCase{"FieldWithoutObject", "object Title: TLabel", "object Titel: TLabel", "object TestForm",
+                      "field 'Title' (TLabel) has no object"},
+        MalformedCase{"OtherFormClass", "object TestForm: TTestForm", "object TestForm: TForm9",
+                      "object TestForm", "the description is of class TForm9"},
+        MalformedCase{"NestedControl", "    OnClick = ButtonClick\n  end\n",
+                      "    OnClick = ButtonClick\n    object Inner: TLabel\n    end\n  end\n", "object Inner",
+                      "cannot hold other controls"},
+        MalformedCase{"GridTooLargeToShowWhole", "ColCount = 15", "ColCount = 16", "object Grid",
+                      "the grid does not scroll"},
+        MalformedCase{"FixedCells", "FixedRows = 0", "FixedRows = 1", "object Grid", "fixed rows and columns"},
+        MalformedCase{"PositiveFontHeight", "Font.Height = -16", "Font.Height = 16", "Font.Height = 16",
+                      "must be negative"}),
+    [](const testing::TestParamInfo<MalformedCase>& row) { return String(row.param.Name); });
+
+TEST(FormReaderProblems, EveryProblemIsReportedNotJustTheFirst)
+{
+    String text = Replaced(TestFormText, "OnClick = ButtonClick", "OnClick = Nothing");
+    text = Replaced(text, "Caption = 'M'", "Captoin = 'M'");
+    TTestForm form(Application);
+    try {
+        ReadFormDescription(form, form.Published(), text, "Test.dfm");
+        FAIL() << "read without error";
+    } catch (const EFormReadError& error) {
+        ASSERT_EQ(error.Problems().size(), 2u) << error.what();
+        EXPECT_EQ(error.Problems()[0].Line, LineOf(text, "Nothing"));
+        EXPECT_EQ(error.Problems()[1].Line, LineOf(text, "Captoin"));
+        EXPECT_EQ(error.FileName(), "Test.dfm");
+    }
+}
+
+TEST(FormReaderStrings, QuotesCodesAndContinuationsJoin)
+{
+    const TDfmObject root = ParseFormDescription(
+        "object A: TA\n  Caption = 'it''s '#269'e'#10 +\n    'ok'\nend\n", "A.dfm");
+    ASSERT_EQ(root.Properties.size(), 1u);
+    EXPECT_EQ(root.Properties[0].Value.Text, "it's če\nok");
+    EXPECT_EQ(root.Properties[0].Line, 2);
+}
+
+} // namespace

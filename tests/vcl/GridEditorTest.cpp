@@ -1,0 +1,100 @@
+// The grid's in-cell editor: what opens and closes it, and how its text reaches the cell.
+#include "tests/support/UserInput.h"
+#include "tests/vcl/TestForm.h"
+
+#include <functional>
+
+namespace {
+
+using namespace user_input;
+
+struct EditorCase {
+    const char* Name;
+    std::function<void(TStringGrid*)> Steps; // run with cell (0, 0) current and holding "ab"
+    bool EditorOpen;
+    int Col, Row; // the current cell afterwards
+    String Text;  // its text
+};
+
+class GridEditor : public TestFormFixture, public testing::WithParamInterface<EditorCase> {};
+
+TEST_P(GridEditor, OpensClosesAndWritesAsTheUserTypes)
+{
+    const EditorCase& c = GetParam();
+    Grid()->Cells[0][0] = "ab";
+    Grid()->Widget()->setFocus();
+    c.Steps(Grid());
+    EXPECT_EQ(Grid()->EditorMode(), c.EditorOpen);
+    EXPECT_EQ(Grid()->Col(), c.Col);
+    EXPECT_EQ(Grid()->Row(), c.Row);
+    EXPECT_EQ(String(Grid()->Cells[c.Col][c.Row]), c.Text);
+    EXPECT_TRUE(Form().Presses.size() <= 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, GridEditor,
+    testing::Values(
+        EditorCase{"F2KeepsTheText", [](TStringGrid* g) { Key(g, Qt::Key_F2); }, true, 0, 0, "ab"},
+        EditorCase{"TypingIsWrittenAtOnce",
+                   [](TStringGrid* g) {
+                       Key(g, Qt::Key_F2);
+                       Type(g, QStringLiteral("č"));
+                   },
+                   true, 0, 0, "abč"},
+        EditorCase{"EnterOpens", [](TStringGrid* g) { Key(g, Qt::Key_Return); }, true, 0, 0, "ab"},
+        EditorCase{"EnterAgainCloses",
+                   [](TStringGrid* g) {
+                       Key(g, Qt::Key_Return);
+                       Key(g, Qt::Key_Return);
+                   },
+                   false, 0, 0, "ab"},
+        EditorCase{"PrintableReplaces", [](TStringGrid* g) { Type(g, QStringLiteral("ř")); }, true, 0, 0, "ř"},
+        EditorCase{"BackspaceEmpties", [](TStringGrid* g) { Key(g, Qt::Key_Backspace); }, true, 0, 0, ""},
+        EditorCase{"EscapeCloses",
+                   [](TStringGrid* g) {
+                       Key(g, Qt::Key_F2);
+                       Key(g, Qt::Key_Escape);
+                   },
+                   false, 0, 0, "ab"},
+        EditorCase{"ArrowsMoveTheCurrentCell",
+                   [](TStringGrid* g) {
+                       Key(g, Qt::Key_Right);
+                       Key(g, Qt::Key_Right);
+                       Key(g, Qt::Key_Down);
+                       Key(g, Qt::Key_Left);
+                   },
+                   false, 1, 1, ""},
+        EditorCase{"ArrowsStopAtTheEdge", [](TStringGrid* g) { Key(g, Qt::Key_Up); Key(g, Qt::Key_Left); },
+                   false, 0, 0, "ab"},
+        EditorCase{"DownLeavesTheEditor",
+                   [](TStringGrid* g) {
+                       Key(g, Qt::Key_F2);
+                       Key(g, Qt::Key_Down);
+                   },
+                   false, 0, 1, ""},
+        EditorCase{"LeftPressOnTheCurrentCellOpens",
+                   [](TStringGrid* g) { Click(g, CellCentre(g, 0, 0)); }, true, 0, 0, "ab"},
+        EditorCase{"LeftPressOnAnotherCellCloses",
+                   [](TStringGrid* g) {
+                       Key(g, Qt::Key_F2);
+                       Click(g, CellCentre(g, 4, 4));
+                   },
+                   false, 4, 4, ""},
+        EditorCase{"RightPressOnTheCurrentCellDoesNotOpen",
+                   [](TStringGrid* g) { Click(g, CellCentre(g, 0, 0), Qt::RightButton); }, false, 0, 0, "ab"}),
+    [](const testing::TestParamInfo<EditorCase>& row) { return String(row.param.Name); });
+
+using GridEditing = TestFormFixture;
+
+TEST_F(GridEditing, WritingTheEditedCellUpdatesTheEditor)
+{
+    Grid()->Widget()->setFocus();
+    Key(Grid(), Qt::Key_F2);
+    Type(Grid(), QStringLiteral("ab"));
+    Grid()->Cells[0][0] = "";
+    EXPECT_TRUE(Grid()->EditorMode());
+    Type(Grid(), QStringLiteral("c"));
+    EXPECT_EQ(String(Grid()->Cells[0][0]), "c");
+}
+
+} // namespace

@@ -1,0 +1,13 @@
+// Builds a form from its description: creates the components by class name, sets their
+// properties, binds the form's handlers and fields by name.
+#pragma once
+
+#include "vcl/Forms.h"
+
+// Reads the description compiled into the program under members.DescriptionFile.
+void ReadFormResource(TForm& form, const TPublishedMembers& members);
+
+// Reads a description from text; fileName names it in errors. Throws EFormReadError listing
+// every problem found.
+void ReadFormDescription(TForm& form, const TPublishedMembers& members, std::string_view text,
+                         const String& fileName);

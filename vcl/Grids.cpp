@@ -1,0 +1,390 @@
+#include "vcl/Grids.h"
+
+#include "vcl/GridWidget.h"
+#include "vcl/QtSupport.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr TEnumName<TGridOption> OptionNames[] = {
+    {"goFixedVertLine", goFixedVertLine}, {"goFixedHorzLine", goFixedHorzLine},
+    {"goVertLine", goVertLine},           {"goHorzLine", goHorzLine},
+    {"goRangeSelect", goRangeSelect},     {"goEditing", goEditing},
+};
+
+// Grid lines: a shade between the button face and the window text.
+const QColor LineColor(0xC0, 0xC0, 0xC0);
+
+TMouseButton ToMouseButton(Qt::MouseButton button, bool& known)
+{
+    known = true;
+    switch (button) {
+    case Qt::LeftButton:
+        return mbLeft;
+    case Qt::RightButton:
+        return mbRight;
+    case Qt::MiddleButton:
+        return mbMiddle;
+    default:
+        known = false;
+        return mbLeft;
+    }
+}
+
+TShiftState ToShiftState(const QMouseEvent& event, bool isDouble)
+{
+    TShiftState shift;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers & Qt::ShiftModifier)
+        shift << ssShift;
+    if (modifiers & Qt::AltModifier)
+        shift << ssAlt;
+    if (modifiers & Qt::ControlModifier)
+        shift << ssCtrl;
+    const Qt::MouseButtons buttons = event.buttons();
+    if (buttons & Qt::LeftButton)
+        shift << ssLeft;
+    if (buttons & Qt::RightButton)
+        shift << ssRight;
+    if (buttons & Qt::MiddleButton)
+        shift << ssMiddle;
+    if (isDouble)
+        shift << ssDouble;
+    return shift;
+}
+
+int Floor(double value)
+{
+    return static_cast<int>(std::floor(value));
+}
+
+} // namespace
+
+TGridCell::operator String() const
+{
+    return grid_->GetCell(col_, row_);
+}
+
+TGridCell& TGridCell::operator=(std::string_view text)
+{
+    grid_->SetCell(col_, row_, text);
+    return *this;
+}
+
+TStringGrid::TStringGrid(TComponent* AOwner) : TWinControl(AOwner, new GridWidget(this))
+{
+    ResizeCells();
+}
+
+void TStringGrid::ResizeCells()
+{
+    cells_.assign(static_cast<std::size_t>(colCount_ * rowCount_), String());
+    col_ = row_ = anchorCol_ = anchorRow_ = 0;
+}
+
+GridWidget* TStringGrid::View() const
+{
+    return static_cast<GridWidget*>(Widget());
+}
+
+int TStringGrid::VertLineWidth() const
+{
+    return options_.Contains(goVertLine) ? lineWidth_ : 0;
+}
+
+int TStringGrid::HorzLineWidth() const
+{
+    return options_.Contains(goHorzLine) ? lineWidth_ : 0;
+}
+
+int TStringGrid::CellIndex(int Col, int Row) const
+{
+    if (Col < 0 || Col >= colCount_ || Row < 0 || Row >= rowCount_)
+        throw std::out_of_range("cell (" + std::to_string(Col) + ", " + std::to_string(Row)
+                                + ") is not on the grid");
+    return Row * colCount_ + Col;
+}
+
+String TStringGrid::GetCell(int Col, int Row) const
+{
+    return cells_[static_cast<std::size_t>(CellIndex(Col, Row))];
+}
+
+void TStringGrid::SetCell(int Col, int Row, std::string_view text)
+{
+    String& cell = cells_[static_cast<std::size_t>(CellIndex(Col, Row))];
+    if (cell == text)
+        return;
+    cell = text;
+    if (editorOpen_ && Col == col_ && Row == row_)
+        View()->Editor()->setText(ToQString(cell));
+    View()->update();
+}
+
+void TStringGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const
+{
+    // Each grid line belongs to the cell left of it or above it.
+    const int pitchX = colWidth_ + VertLineWidth();
+    const int pitchY = rowHeight_ + HorzLineWidth();
+    const QSize client = View()->ClientSize();
+    if (X < 0 || Y < 0 || X >= colCount_ * pitchX || Y >= rowCount_ * pitchY
+        || X >= client.width() || Y >= client.height()) {
+        ACol = -1;
+        ARow = -1;
+        return;
+    }
+    ACol = X / pitchX;
+    ARow = Y / pitchY;
+}
+
+TGridRect TStringGrid::Selection() const
+{
+    return {std::min(col_, anchorCol_), std::min(row_, anchorRow_), std::max(col_, anchorCol_),
+            std::max(row_, anchorRow_)};
+}
+
+void TStringGrid::ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers)
+{
+    const std::string_view name = property.Name;
+    auto positive = [&property] {
+        const int value = AsInteger(property);
+        if (value < 1)
+            throw EPropertyError("property '" + property.Name + "' must be at least 1");
+        return value;
+    };
+    auto notNegative = [&property] {
+        const int value = AsInteger(property);
+        if (value < 0)
+            throw EPropertyError("property '" + property.Name + "' must not be negative");
+        return value;
+    };
+    if (name == "ColCount" || name == "RowCount") {
+        (name == "ColCount" ? colCount_ : rowCount_) = positive();
+        ResizeCells();
+    }
+    else if (name == "FixedCols")
+        fixedCols_ = notNegative();
+    else if (name == "FixedRows")
+        fixedRows_ = notNegative();
+    else if (name == "DefaultColWidth")
+        colWidth_ = positive();
+    else if (name == "DefaultRowHeight")
+        rowHeight_ = positive();
+    else if (name == "GridLineWidth")
+        lineWidth_ = notNegative();
+    else if (name == "Options")
+        options_ = AsEnumSet<TGridOptions>(property, OptionNames);
+    else if (name == "OnMouseDown")
+        OnMouseDown = handlers.MouseEvent(property);
+    else
+        TWinControl::ReadProperty(property, handlers);
+}
+
+void TStringGrid::Loaded()
+{
+    TWinControl::Loaded();
+    if (fixedCols_ != 0 || fixedRows_ != 0)
+        throw EPropertyError("fixed rows and columns are not supported: set FixedCols and FixedRows to 0");
+    // The grid does not scroll: every cell must show whole in the client area.
+    const QSize client = View()->ClientSize();
+    const int width = colCount_ * colWidth_ + (colCount_ - 1) * VertLineWidth();
+    const int height = rowCount_ * rowHeight_ + (rowCount_ - 1) * HorzLineWidth();
+    if (width > client.width() || height > client.height())
+        throw EPropertyError(std::to_string(colCount_) + " x " + std::to_string(rowCount_)
+                             + " cells need " + std::to_string(width) + " x " + std::to_string(height)
+                             + " pixels, but the client area is " + std::to_string(client.width())
+                             + " x " + std::to_string(client.height()) + "; the grid does not scroll");
+}
+
+void TStringGrid::MoveCurrent(int Col, int Row)
+{
+    col_ = anchorCol_ = Col;
+    row_ = anchorRow_ = Row;
+    View()->update();
+}
+
+void TStringGrid::OpenEditor(const String& text)
+{
+    editorOpen_ = true;
+    SetCell(col_, row_, text);
+    const int pitchX = colWidth_ + VertLineWidth();
+    const int pitchY = rowHeight_ + HorzLineWidth();
+    View()->ShowEditor(QRect(col_ * pitchX, row_ * pitchY, colWidth_, rowHeight_), ToQString(text));
+}
+
+void TStringGrid::CloseEditor()
+{
+    if (!editorOpen_)
+        return;
+    editorOpen_ = false;
+    View()->HideEditor();
+    View()->update();
+}
+
+void TStringGrid::MousePress(const QMouseEvent& event, bool isDouble)
+{
+    bool known = false;
+    const TMouseButton button = ToMouseButton(event.button(), known);
+    if (!known)
+        return;
+    const QPointF local = event.position() - QPointF(View()->ClientOrigin());
+    const int X = Floor(local.x());
+    const int Y = Floor(local.y());
+    // A press that starts on the border is no press on the grid. Once the grid holds the
+    // mouse (another button is down), every press reaches it, wherever it lies.
+    const bool holdingMouse = (event.buttons() & ~event.button()) != Qt::NoButton;
+    const QRect client(QPoint(0, 0), View()->ClientSize());
+    if (!holdingMouse && !client.contains(X, Y))
+        return;
+
+    const bool wasEditing = editorOpen_;
+    CloseEditor();
+    View()->setFocus(Qt::MouseFocusReason);
+    if (button == mbLeft) {
+        int Col = -1, Row = -1;
+        MouseToCell(X, Y, Col, Row);
+        if (Col >= 0) {
+            const bool onCurrent = Col == col_ && Row == row_;
+            if (onCurrent && !wasEditing && !isDouble && options_.Contains(goEditing)) {
+                OpenEditor(GetCell(Col, Row));
+            } else {
+                MoveCurrent(Col, Row);
+                selecting_ = options_.Contains(goRangeSelect);
+            }
+        }
+    }
+    if (OnMouseDown) {
+        const TShiftState shift = ToShiftState(event, isDouble);
+        RunHandler([&] { OnMouseDown(this, button, shift, X, Y); });
+    }
+}
+
+void TStringGrid::MouseMove(const QMouseEvent& event)
+{
+    if (!selecting_ || !(event.buttons() & Qt::LeftButton))
+        return;
+    // Dragging past the edge selects up to the edge.
+    const QPointF local = event.position() - QPointF(View()->ClientOrigin());
+    const int pitchX = colWidth_ + VertLineWidth();
+    const int pitchY = rowHeight_ + HorzLineWidth();
+    const int Col = std::clamp(Floor(local.x()) / pitchX, 0, colCount_ - 1);
+    const int Row = std::clamp(Floor(local.y()) / pitchY, 0, rowCount_ - 1);
+    if (Col != anchorCol_ || Row != anchorRow_) {
+        anchorCol_ = Col;
+        anchorRow_ = Row;
+        View()->update();
+    }
+}
+
+void TStringGrid::MouseRelease(const QMouseEvent& event)
+{
+    if (event.button() == Qt::LeftButton)
+        selecting_ = false;
+}
+
+bool TStringGrid::KeyPress(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    switch (event.key()) {
+    case Qt::Key_Left:
+        MoveCurrent(std::max(col_ - 1, 0), row_);
+        return true;
+    case Qt::Key_Right:
+        MoveCurrent(std::min(col_ + 1, colCount_ - 1), row_);
+        return true;
+    case Qt::Key_Up:
+        MoveCurrent(col_, std::max(row_ - 1, 0));
+        return true;
+    case Qt::Key_Down:
+        MoveCurrent(col_, std::min(row_ + 1, rowCount_ - 1));
+        return true;
+    default:
+        break;
+    }
+    if (!options_.Contains(goEditing))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_F2:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        OpenEditor(GetCell(col_, row_));
+        return true;
+    case Qt::Key_Backspace:
+        OpenEditor(String());
+        return true;
+    default:
+        break;
+    }
+    // A printable character starts a new text in the cell.
+    const QString text = event.text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+        OpenEditor(FromQString(text));
+        return true;
+    }
+    return false;
+}
+
+bool TStringGrid::EditorKeyPress(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        CloseEditor();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        CloseEditor();
+        return KeyPress(event);
+    default:
+        return false;
+    }
+}
+
+void TStringGrid::EditorTextEdited(const String& text)
+{
+    cells_[static_cast<std::size_t>(CellIndex(col_, row_))] = text;
+}
+
+void TStringGrid::Paint(QPainter& painter) const
+{
+    const QSize client = View()->ClientSize();
+    const QPalette& palette = View()->palette();
+    const bool focused = View()->hasFocus();
+    painter.fillRect(QRect(QPoint(0, 0), client), LineColor);
+
+    const int pitchX = colWidth_ + VertLineWidth();
+    const int pitchY = rowHeight_ + HorzLineWidth();
+    const TGridRect selection = Selection();
+    painter.setFont(View()->font());
+    for (int Row = 0; Row < rowCount_; ++Row) {
+        for (int Col = 0; Col < colCount_; ++Col) {
+            const QRect cell(Col * pitchX, Row * pitchY, colWidth_, rowHeight_);
+            const bool current = Col == col_ && Row == row_;
+            // The current cell keeps the window colour and shows the focus mark instead.
+            const bool highlighted = selection.Contains(Col, Row) && !(current && focused);
+            painter.fillRect(cell, highlighted ? palette.color(QPalette::Highlight)
+                                               : palette.color(QPalette::Base));
+            const String& text = cells_[static_cast<std::size_t>(Row * colCount_ + Col)];
+            if (!text.empty()) {
+                painter.setPen(highlighted ? palette.color(QPalette::HighlightedText)
+                                           : palette.color(QPalette::Text));
+                painter.drawText(cell.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                                 ToQString(text));
+            }
+            if (current && focused && !editorOpen_) {
+                QStyleOptionFocusRect option;
+                option.initFrom(View());
+                option.rect = cell;
+                View()->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, View());
+            }
+        }
+    }
+}

@@ -1,0 +1,86 @@
+#include "vcl/StdCtrls.h"
+
+#include "vcl/QtSupport.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QLabel* NewLabel()
+{
+    auto* label = new QLabel;
+    // Captions are plain text drawn from the top left, as the description places them.
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(false);
+    return label;
+}
+
+// A push button that Enter clicks when it has the focus, as Space does.
+class PushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            && event->modifiers() == Qt::NoModifier && !event->isAutoRepeat()) {
+            animateClick();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, NewLabel()) {}
+
+String TLabel::GetCaption() const
+{
+    return FromQString(static_cast<QLabel*>(Widget())->text());
+}
+
+void TLabel::SetCaption(const String& caption)
+{
+    static_cast<QLabel*>(Widget())->setText(ToQString(caption));
+}
+
+void TLabel::ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers)
+{
+    if (property.Name == "Caption")
+        Caption = AsString(property);
+    else
+        TControl::ReadProperty(property, handlers);
+}
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, new PushButton)
+{
+    QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, [this] {
+        if (OnClick)
+            RunHandler([this] { OnClick(this); });
+    });
+}
+
+String TButton::GetCaption() const
+{
+    return FromQString(static_cast<QPushButton*>(Widget())->text());
+}
+
+void TButton::SetCaption(const String& caption)
+{
+    static_cast<QPushButton*>(Widget())->setText(ToQString(caption));
+}
+
+void TButton::ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers)
+{
+    if (property.Name == "Caption")
+        Caption = AsString(property);
+    else if (property.Name == "OnClick")
+        OnClick = handlers.NotifyEvent(property);
+    else
+        TWinControl::ReadProperty(property, handlers);
+}

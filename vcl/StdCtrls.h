@@ -1,0 +1,33 @@
+// Labels and push buttons.
+#pragma once
+
+#include "vcl/Controls.h"
+#include "vcl/Property.h"
+
+class TLabel : public TControl {
+public:
+    explicit TLabel(TComponent* AOwner);
+    static constexpr std::string_view StaticClassName = "TLabel";
+    std::string_view ClassName() const override { return StaticClassName; }
+
+    String GetCaption() const;
+    void SetCaption(const String& caption);
+    TProperty<&TLabel::GetCaption, &TLabel::SetCaption> Caption{this};
+
+    void ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers) override;
+};
+
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* AOwner);
+    static constexpr std::string_view StaticClassName = "TButton";
+    std::string_view ClassName() const override { return StaticClassName; }
+
+    String GetCaption() const;
+    void SetCaption(const String& caption);
+    TProperty<&TButton::GetCaption, &TButton::SetCaption> Caption{this};
+
+    TNotifyEvent OnClick;
+
+    void ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers) override;
+};
