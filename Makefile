@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 .PHONY: run test build deps
 
 run: build
-	@echo "There is no game window yet: only the game rules are built (see the README)."
+	$(BUILD_DIR)/mrizkovka
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

@@ -47,14 +47,29 @@ String TLabel::GetCaption() const
 void TLabel::SetCaption(const String& caption)
 {
     static_cast<QLabel*>(Widget())->setText(ToQString(caption));
+    FitToCaption();
 }
 
 void TLabel::ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers)
 {
     if (property.Name == "Caption")
         Caption = AsString(property);
+    else if (property.Name == "AutoSize")
+        AutoSize = AsBoolean(property);
     else
         TControl::ReadProperty(property, handlers);
+}
+
+void TLabel::Loaded()
+{
+    TControl::Loaded();
+    FitToCaption();
+}
+
+void TLabel::FitToCaption()
+{
+    if (AutoSize)
+        Widget()->resize(Widget()->sizeHint());
 }
 
 TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, new PushButton)

@@ -14,7 +14,15 @@ public:
     void SetCaption(const String& caption);
     TProperty<&TLabel::GetCaption, &TLabel::SetCaption> Caption{this};
 
+    // The label's size follows its caption in its font, from its top left corner, so the
+    // stored size is only the size it had where the form was designed.
+    bool AutoSize = true;
+
     void ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers) override;
+    void Loaded() override;
+
+private:
+    void FitToCaption();
 };
 
 class TButton : public TWinControl {

@@ -45,7 +45,9 @@ TEST_F(FormReader, ValidDescriptionBuildsTheControlsWithTheirSettings)
 
     EXPECT_EQ(String(Form().Button->Caption), "Nová hra");
     EXPECT_EQ(String(Form().Title->Caption), "Mřížkovka");
-    EXPECT_EQ(Form().Title->Widget()->geometry(), QRect(88, 0, 132, 39));
+    // A label sizes itself to its caption from where the description puts it.
+    EXPECT_EQ(Form().Title->Widget()->pos(), QPoint(88, 0));
+    EXPECT_EQ(Form().Title->Widget()->size(), Form().Title->Widget()->sizeHint());
     // Controls without font settings take the form's font.
     EXPECT_EQ(Form().Title->Widget()->font().pixelSize(), 11);
 

@@ -1,0 +1,249 @@
+// The main window driven as a user drives it: presses on the board, the two buttons, the
+// grid's editor, and what the window shows afterwards.
+#include "tests/ui/MainWindowFixture.h"
+
+#include <QColor>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPalette>
+
+#include <cstring>
+
+namespace {
+
+using namespace user_input;
+
+TEST_F(MainWindow, StartsWithAnEmptyBoardAndPlayer1ToMove)
+{
+    EXPECT_EQ(Application->MainForm(), Form2);
+    EXPECT_EQ(String(Form2->Caption), "Form2");
+    EXPECT_EQ(TurnLabel(), "1");
+    EXPECT_EQ(Game.PlayerToMove, 1);
+    EXPECT_EQ(MarkCount(), 0);
+    for (int Col = 0; Col < BoardSize; ++Col)
+        for (int Row = 0; Row < BoardSize; ++Row)
+            EXPECT_EQ(CellText(Col, Row), "");
+    EXPECT_EQ(String(Form2->Label1->Caption), "Mřížkovka");
+    EXPECT_EQ(String(Form2->Label3->Caption), "Hraje hráč:");
+    EXPECT_EQ(String(Form2->Button1->Caption), "Nová hra");
+    EXPECT_EQ(String(Form2->Button2->Caption), "Konec");
+}
+
+TEST_F(MainWindow, ControlsStandWhereTheDescriptionPutsThemInTheirFonts)
+{
+    struct Expected {
+        const TControl* Control;
+        QRect Geometry;
+        int PixelSize;
+        bool Bold;
+    };
+    const Expected controls[] = {
+        {Form2->Label1, {88, 0, 132, 39}, 32, false},   {Form2->Label2, {336, 136, 13, 25}, 21, true},
+        {Form2->Label3, {304, 112, 91, 19}, 16, true},  {Grid(), {8, 40, 289, 289}, 16, true},
+        {Form2->Button1, {304, 40, 81, 25}, 12, true},  {Form2->Button2, {304, 72, 81, 25}, 12, true},
+    };
+    for (const Expected& e : controls) {
+        const QWidget* widget = e.Control->Widget();
+        if (dynamic_cast<const TLabel*>(e.Control)) {
+            // Labels size themselves to their caption: the whole text shows.
+            EXPECT_EQ(widget->pos(), e.Geometry.topLeft()) << e.Control->Name;
+            const QLabel* label = static_cast<const QLabel*>(widget);
+            EXPECT_GE(widget->width(), label->fontMetrics().horizontalAdvance(label->text())) << e.Control->Name;
+            EXPECT_GE(widget->height(), label->fontMetrics().height()) << e.Control->Name;
+        } else {
+            EXPECT_EQ(widget->geometry(), e.Geometry) << e.Control->Name;
+        }
+        EXPECT_EQ(widget->font().pixelSize(), e.PixelSize) << e.Control->Name;
+        EXPECT_EQ(QFontInfo(widget->font()).bold(), e.Bold) << e.Control->Name;
+    }
+    EXPECT_EQ(Form2->Widget()->frameGeometry().size(), QSize(407, 376));
+    EXPECT_EQ(Form2->Label1->Widget()->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+    EXPECT_EQ(QFontInfo(Form2->Label1->Widget()->font()).family(), "Tahoma");
+    EXPECT_EQ(QFontInfo(Grid()->Widget()->font()).family(), "Liberation Sans"); // Arial's metrics
+}
+
+TEST_F(MainWindow, ControlsKeepTheirPlaceWhenTheWindowIsResized)
+{
+    Form2->Widget()->resize(700, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Grid()->Widget()->geometry(), QRect(8, 40, 289, 289));
+    EXPECT_EQ(Form2->Button2->Widget()->geometry(), QRect(304, 72, 81, 25));
+}
+
+class MarksByButton : public MainWindow, public testing::WithParamInterface<Qt::MouseButton> {};
+
+TEST_P(MarksByButton, PressesOnEmptyCellsPlaceXThenO)
+{
+    const Qt::MouseButton button = GetParam();
+    PressCell(3, 7, button);
+    EXPECT_EQ(CellText(3, 7), "X");
+    EXPECT_EQ(Game.Board[3][7], 1);
+    EXPECT_EQ(Game.Board[7][3], 0);
+    EXPECT_EQ(TurnLabel(), "2");
+
+    PressCell(4, 7, button);
+    EXPECT_EQ(CellText(4, 7), "O");
+    EXPECT_EQ(TurnLabel(), "1");
+    EXPECT_EQ(MarkCount(), 2);
+    ExpectWindowShowsGame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, MarksByButton,
+                         testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton),
+                         [](const testing::TestParamInfo<Qt::MouseButton>& row) {
+                             return row.param == Qt::LeftButton    ? String("Left")
+                                    : row.param == Qt::RightButton ? String("Right")
+                                                                   : String("Middle");
+                         });
+
+TEST_F(MainWindow, PressOnAMarkedCellChangesNothingButTheTurn)
+{
+    PressCell(2, 2);                  // X
+    PressCell(5, 5);                  // O
+    PressCell(2, 2);                  // player 1 on their own mark
+    EXPECT_EQ(TurnLabel(), "2");
+    PressCell(2, 2, Qt::RightButton); // player 2 on the other player's mark
+    EXPECT_EQ(TurnLabel(), "1");
+    EXPECT_EQ(CellText(2, 2), "X");
+    EXPECT_EQ(CellText(5, 5), "O");
+    EXPECT_EQ(MarkCount(), 2);
+    ExpectWindowShowsGame();
+}
+
+struct PointCase {
+    const char* Name;
+    int X, Y; // client coordinates of the press
+    int Col, Row;
+};
+
+class PressPoint : public MainWindow, public testing::WithParamInterface<PointCase> {};
+
+TEST_P(PressPoint, MarkLandsInTheCellUnderThePoint)
+{
+    const PointCase& c = GetParam();
+    Click(Grid(), InWindow(Grid(), c.X, c.Y), Qt::RightButton);
+    EXPECT_EQ(Game.Board[c.Col][c.Row], 1);
+    EXPECT_EQ(CellText(c.Col, c.Row), "X");
+    EXPECT_EQ(MarkCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, PressPoint,
+    testing::Values(PointCase{"Interior", 3 * 19 + 8, 7 * 19 + 8, 3, 7},
+                    PointCase{"LineRightOfCell", 3 * 19 + 17, 7 * 19 + 3, 3, 7},
+                    PointCase{"LineBelowCell", 3 * 19 + 3, 7 * 19 + 18, 3, 7},
+                    PointCase{"LinesCrossing", 3 * 19 + 18, 7 * 19 + 17, 3, 7},
+                    PointCase{"TopLeftPixel", 0, 0, 0, 0}, PointCase{"BottomRightPixel", 284, 284, 14, 14}),
+    [](const testing::TestParamInfo<PointCase>& row) { return String(row.param.Name); });
+
+TEST_F(MainWindow, NewGameEmptiesTheBoardAndKeepsPlayer2ToMove)
+{
+    PressCell(1, 1);
+    ASSERT_EQ(TurnLabel(), "2");
+    Click(Form2->Button1, CentreOf(Form2->Button1));
+    EXPECT_EQ(MarkCount(), 0);
+    EXPECT_EQ(CellText(1, 1), "");
+    EXPECT_EQ(TurnLabel(), "2");
+    EXPECT_EQ(Game.PlayerToMove, 2);
+
+    PressCell(9, 9);
+    EXPECT_EQ(CellText(9, 9), "O");
+    EXPECT_EQ(TurnLabel(), "1");
+}
+
+TEST_F(MainWindow, KonecDoesNothing)
+{
+    PressCell(1, 1);
+    const TGameState before = Game;
+    Click(Form2->Button2, CentreOf(Form2->Button2));
+    Key(Form2->Button2, Qt::Key_Space);
+    EXPECT_TRUE(Form2->Widget()->isVisible());
+    EXPECT_EQ(TurnLabel(), "2");
+    EXPECT_EQ(CellText(1, 1), "X");
+    EXPECT_EQ(std::memcmp(&before, &Game, sizeof Game), 0);
+}
+
+TEST_F(MainWindow, NovaHraAnswersTheKeyboardAsAnyButton)
+{
+    PressCell(1, 1);
+    Form2->Button1->Widget()->setFocus();
+    Key(Form2->Button1, Qt::Key_Return);
+    // Enter animates the click, which fires when the button comes back up.
+    EXPECT_TRUE(QTest::qWaitFor([] { return MarkCount() == 0; }));
+    PressCell(2, 2);
+    Form2->Button1->Widget()->setFocus();
+    Key(Form2->Button1, Qt::Key_Space);
+    EXPECT_EQ(MarkCount(), 0);
+}
+
+TEST_F(MainWindow, DoubleClickOnAnEmptyCellMarksItAndPassesTheTurnTwice)
+{
+    DoubleClick(Grid(), CellCentre(Grid(), 8, 3));
+    EXPECT_EQ(CellText(8, 3), "X");
+    EXPECT_EQ(TurnLabel(), "1");
+    EXPECT_EQ(Game.PlayerToMove, 1);
+    EXPECT_EQ(MarkCount(), 1);
+}
+
+TEST_F(MainWindow, SlowSecondPressOpensTheEditorAndPressesIntoItPlayNothing)
+{
+    PressCell(6, 6);
+    ASSERT_EQ(TurnLabel(), "2");
+    PressCell(6, 6); // the cell is current now: this press opens the editor, and still plays
+    EXPECT_TRUE(Grid()->EditorMode());
+    EXPECT_EQ(TurnLabel(), "1");
+
+    PressCell(6, 6);
+    PressCell(6, 6, Qt::RightButton);
+    EXPECT_EQ(TurnLabel(), "1");
+    EXPECT_EQ(CellText(6, 6), "X");
+    EXPECT_EQ(MarkCount(), 1);
+    ExpectWindowShowsGame();
+}
+
+TEST_F(MainWindow, TypedTextIsNoMarkAndGivesWayToOne)
+{
+    PressCell(1, 1);                // X; (1, 1) is current
+    Key(Grid(), Qt::Key_Right);     // (2, 1), empty
+    Type(Grid(), QStringLiteral("ab"));
+    Key(Grid(), Qt::Key_Return);    // closes the editor
+    EXPECT_EQ(CellText(2, 1), "ab");
+    EXPECT_EQ(Game.Board[2][1], 0);
+    EXPECT_EQ(TurnLabel(), "2");
+
+    PressCell(2, 1, Qt::RightButton);
+    EXPECT_EQ(CellText(2, 1), "O");
+    EXPECT_EQ(Game.Board[2][1], 2);
+}
+
+TEST_F(MainWindow, NovaHraClearsTypedText)
+{
+    Grid()->Widget()->setFocus();
+    Key(Grid(), Qt::Key_Down);
+    Type(Grid(), QStringLiteral("ř"));
+    ASSERT_EQ(CellText(0, 1), "ř");
+    Click(Form2->Button1, CentreOf(Form2->Button1));
+    EXPECT_EQ(CellText(0, 1), "");
+}
+
+TEST_F(MainWindow, PressUnderNoCellPlacesNothingAndPassesTheTurn)
+{
+    Press(Grid(), CellCentre(Grid(), 0, 0)); // X, and the grid holds the mouse
+    const QPoint outside = CentreOf(Form2->Label3);
+    Press(Grid(), outside, Qt::RightButton);
+    Release(Grid(), outside, Qt::RightButton);
+    Release(Grid(), outside);
+    EXPECT_EQ(MarkCount(), 1);
+    EXPECT_EQ(TurnLabel(), "1");
+    EXPECT_EQ(Game.PlayerToMove, 1);
+}
+
+TEST_F(MainWindow, PressOnTheGridBorderPlaysNothing)
+{
+    Click(Grid(), InWindow(Grid(), -1, 40));
+    Click(Grid(), InWindow(Grid(), 286, 40));
+    EXPECT_EQ(MarkCount(), 0);
+    EXPECT_EQ(TurnLabel(), "1");
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+#include "ui/Unit2.h"
+
+TForm2* Form2 = nullptr;
+TGameState Game;
+
+TForm2::TForm2(TComponent* Owner) : TForm(Owner) {}
+
+void TForm2::FormCreate(TObject* /*Sender*/)
+{
+    Game.StartGame();
+    for (int Row = 0; Row < BoardSize; ++Row)
+        for (int Col = 0; Col < BoardSize; ++Col)
+            StringGrid1->Cells[Col][Row] = "";
+}
+
+void TForm2::StringGrid1MouseDown(TObject* /*Sender*/, TMouseButton /*Button*/,
+                                  TShiftState /*Shift*/, int X, int Y)
+{
+    int Col = -1;
+    int Row = -1;
+    StringGrid1->MouseToCell(X, Y, Col, Row);
+    const int32_t placed = Game.PlayAt(Col, Row);
+    if (placed != EmptyCell)
+        StringGrid1->Cells[Col][Row] = MarkText(placed);
+    Label2->Caption = IntToStr(Game.PlayerToMove);
+}
+
+void TForm2::Button1Click(TObject* /*Sender*/)
+{
+    Game.NewGame();
+    for (int Row = 0; Row < BoardSize; ++Row)
+        for (int Col = 0; Col < BoardSize; ++Col)
+            StringGrid1->Cells[Col][Row] = "";
+}
