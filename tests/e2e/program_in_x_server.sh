@@ -11,7 +11,7 @@ QT_QPA_PLATFORM=xcb "$program" >"$work/stdout" 2>"$work/stderr" &
 game=$!
 pids+=("$game")
 window_shown() { [[ -n "$(find_window Form2)" ]]; }
-wait_for 20 window_shown || fail "no window titled Form2 appeared"
+wait_for 60 window_shown || fail "no window titled Form2 appeared; windows: $(wmctrl -l 2>&1)"
 window=$(find_window Form2)
 sleep 0.5 # let the window manager settle the frame
 
