@@ -2,21 +2,31 @@
 # Both install what is missing, configure and build first.
 BUILD_DIR ?= build
 SANITIZED_DIR ?= build-sanitized
+FUZZ_DIR ?= build-fuzz
+# `make fuzz FUZZ_SECONDS=1800` fuzzes the form reader for half an hour.
+FUZZ_SECONDS ?= 60
+FUZZ_FLAGS = -seed=1 -max_len=4096 -timeout=10 -dict=fuzz/dfm.dict -artifact_prefix=$(FUZZ_DIR)/
 JOBS ?= $(shell nproc)
 SANITIZER_ENV = \
 	ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: run test build build-sanitized deps
+.PHONY: run test fuzz build build-sanitized build-fuzz fuzz-corpus deps
 
 run: build
 	$(BUILD_DIR)/mrizkovka
 
-# Every test, then every test again built with AddressSanitizer and UndefinedBehaviorSanitizer.
-test: build build-sanitized
+# Every test, then every test again built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# then a fixed number of fuzzed form descriptions.
+test: build build-sanitized fuzz-corpus
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(SANITIZED_DIR) --output-on-failure -j $(JOBS)
+	$(FUZZ_DIR)/fuzz/form_reader_fuzzer -runs=20000 $(FUZZ_FLAGS) $(FUZZ_DIR)/corpus
+
+fuzz: fuzz-corpus
+	$(FUZZ_DIR)/fuzz/form_reader_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+		$(FUZZ_FLAGS) $(FUZZ_DIR)/corpus
 
 build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -25,6 +35,15 @@ build: deps
 build-sanitized: deps
 	cmake -S . -B $(SANITIZED_DIR) -DCMAKE_BUILD_TYPE=Debug -DMRIZKOVKA_SANITIZE=ON
 	cmake --build $(SANITIZED_DIR) -j $(JOBS)
+
+build-fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMRIZKOVKA_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+# The seeds: the window's own description and a few small ones, valid and broken.
+fuzz-corpus: build-fuzz
+	mkdir -p $(FUZZ_DIR)/corpus
+	cp ui/Unit2.dfm fuzz/seeds/*.dfm $(FUZZ_DIR)/corpus/
 
 deps:
 	scripts/install-deps.sh

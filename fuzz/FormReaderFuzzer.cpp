@@ -1,0 +1,38 @@
+// Feeds arbitrary text to the form reader as the main window's description. Every input must
+// either build the form or fail with an EFormReadError whose every problem names a line of the
+// input; anything else (a crash, another exception, a hang, a leak) is a finding.
+#include "ui/Unit2.h"
+#include "vcl/FormReader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    Application->Initialize();
+    // libFuzzer ends a clean run with exit(0), after the main thread's thread-local storage is
+    // gone, which Qt still needs to close the application; findings end through _Exit anyway.
+    std::atexit([] { std::_Exit(EXIT_SUCCESS); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    TForm2 form(Application);
+    try {
+        ReadFormDescription(form, form.Published(), text, "Unit2.dfm");
+    } catch (const EFormReadError& error) {
+        for (const TFormReadProblem& problem : error.Problems()) {
+            if (problem.Line < 1 || problem.Line > lines || problem.Message.empty()) {
+                std::fprintf(stderr, "problem without a place in the input: %s\n", error.what());
+                std::abort();
+            }
+        }
+    }
+    return 0;
+}
