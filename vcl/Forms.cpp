@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDirIterator>
+#include <QIcon>
 #include <QWidget>
 
 #include <algorithm>
@@ -91,6 +93,17 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
                  "WAYLAND_DISPLAY set to a running display?\n",
                  ProgramName(), platform && *platform ? platform : "default");
     std::_Exit(EXIT_FAILURE);
+}
+
+// The program's icon, compiled in under :/application/icons in every size it comes in.
+QIcon ApplicationIcon()
+{
+    QIcon icon;
+    QDirIterator files(QStringLiteral(":/application/icons"), {QStringLiteral("*.png")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext())
+        icon.addFile(files.next());
+    return icon;
 }
 
 } // namespace
@@ -209,6 +222,8 @@ void TApplication::Initialize()
     qInstallMessageHandler(previous);
     // The main form's closing ends Run, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setDesktopFileName(QStringLiteral(VCL_DESKTOP_FILE_NAME));
+    QApplication::setWindowIcon(ApplicationIcon());
     RegisterMissingFonts();
 }
 

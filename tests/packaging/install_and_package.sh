@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The install rules and the Debian package made from them: every file a desktop needs is
+# installed, the launcher and the metainfo validate, and the package carries the same files,
+# derives its dependencies from the binary and installs into an empty root.
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+id=cz.mrizkovka.Mrizkovka
+files=(
+    bin/mrizkovka
+    share/applications/$id.desktop
+    share/metainfo/$id.metainfo.xml
+    share/icons/hicolor/scalable/apps/$id.svg
+)
+for size in 16 24 32 48 64 128 256; do
+    files+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
+done
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+for file in "${files[@]}"; do
+    [[ -f "$work/prefix/$file" ]] || fail "cmake --install did not install $file"
+done
+[[ $(identify -format %wx%h "$work/prefix/share/icons/hicolor/48x48/apps/$id.png") == 48x48 ]] ||
+    fail "the 48 pixel icon is not 48 x 48"
+desktop-file-validate "$work/prefix/share/applications/$id.desktop"
+appstreamcli validate --no-net "$work/prefix/share/metainfo/$id.metainfo.xml"
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >/dev/null
+package=$(ls "$work"/package/mrizkovka_*_amd64.deb 2>/dev/null | head -n 1)
+[[ -n "$package" ]] || fail "cpack made no package"
+contents=$(dpkg-deb -c "$package")
+for file in "${files[@]}"; do
+    grep -q "\./usr/$file\$" <<<"$contents" || fail "the package lacks /usr/$file"
+done
+depends=$(dpkg-deb -f "$package" Depends)
+for dependency in libqt6widgets6 libqt6gui6 libc6 qt6-qpa-plugins fonts-liberation2; do
+    grep -q "$dependency" <<<"$depends" || fail "the package does not depend on $dependency: $depends"
+done
+
+# An empty root with only dpkg's own records: the package unpacks and configures there.
+root="$work/root"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+dpkg --root="$root" --force-depends --force-not-root --force-script-chrootless \
+    --log=/dev/null -i "$package" >/dev/null
+[[ -x "$root/usr/bin/mrizkovka" ]] || fail "installing the package put no program in /usr/bin"
+dpkg --root="$root" -s mrizkovka | grep -q "Status: install ok installed" || fail "the package is not installed"
+echo "PASS: installed files, validated launcher and metainfo, package with $(wc -l <<<"$contents") entries"
