@@ -4,15 +4,28 @@
 #include "ui/Unit2.h"
 #include "vcl/FormReader.h"
 
+#include <QString>
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+// A warning from Qt means the reader passed on a value it should have refused.
+void AbortOnQtWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    std::fprintf(stderr, "Qt warned: %s\n", message.toLocal8Bit().constData());
+    std::abort();
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     Application->Initialize();
+    qInstallMessageHandler(AbortOnQtWarning);
     // libFuzzer ends a clean run with exit(0), after the main thread's thread-local storage is
     // gone, which Qt still needs to close the application; findings end through _Exit anyway.
     std::atexit([] { std::_Exit(EXIT_SUCCESS); });

@@ -41,10 +41,11 @@ void TFont::ReadProperty(const TDfmProperty& property, std::string_view name)
     if (name == "Name") {
         Name = AsString(property);
     } else if (name == "Height") {
-        Height = AsInteger(property);
+        const int height = AsInteger(property);
         // A positive height counts the internal leading, which depends on the font file.
-        if (Height >= 0)
+        if (height >= 0)
             throw EPropertyError("Font.Height must be negative: the character height in pixels");
+        Height = height;
     } else if (name == "Color") {
         Color = AsColor(property);
     } else if (name == "Style") {

@@ -152,6 +152,15 @@ TEST(FormReaderProblems, EveryProblemIsReportedNotJustTheFirst)
     }
 }
 
+// Found by fuzzing: a refused height must not reach Qt, which warns on a negative pixel size.
+TEST(FormReaderValues, RefusedValueLeavesThePropertyAsItWas)
+{
+    TFont font;
+    const TDfmProperty height{"Font.Height", {TDfmValue::TKind::Integer, 16, {}, {}}, 3};
+    EXPECT_THROW(font.ReadProperty(height, "Height"), EPropertyError);
+    EXPECT_EQ(font.Height, -11);
+}
+
 TEST(FormReaderStrings, QuotesCodesAndContinuationsJoin)
 {
     const TDfmObject root = ParseFormDescription(
