@@ -60,9 +60,15 @@ TShiftState ToShiftState(const QMouseEvent& event, bool isDouble)
     return shift;
 }
 
-int Floor(double value)
+// The logical pixel that holds the centre of the device pixel under the pointer: on a
+// fractional scale a logical pixel boundary can fall inside a device pixel, and the grid is
+// drawn by device pixel centres.
+int PointerPixel(qreal logical, qreal ratio)
 {
-    return static_cast<int>(std::floor(value));
+    // Qt fills a device pixel that a logical edge halves as part of the pixel before the edge.
+    // The tolerance absorbs the rounding of a position that Qt divided by the ratio.
+    const qreal device = std::floor(logical * ratio + 1e-6);
+    return static_cast<int>(std::ceil((device + 0.5) / ratio)) - 1;
 }
 
 } // namespace
@@ -228,15 +234,26 @@ void TStringGrid::CloseEditor()
     View()->update();
 }
 
+QPoint TStringGrid::PointerInClient(const QMouseEvent& event) const
+{
+    // Qt rounds a widget's event position to whole logical pixels; the position in the window
+    // keeps the fraction that a fractional scale gives. The window is drawn on one device pixel
+    // grid, so the device pixel under the pointer is found in window coordinates.
+    const qreal ratio = View()->devicePixelRatioF();
+    const QPoint origin = View()->mapTo(View()->window(), View()->ClientOrigin());
+    return {PointerPixel(event.scenePosition().x(), ratio) - origin.x(),
+            PointerPixel(event.scenePosition().y(), ratio) - origin.y()};
+}
+
 void TStringGrid::MousePress(const QMouseEvent& event, bool isDouble)
 {
     bool known = false;
     const TMouseButton button = ToMouseButton(event.button(), known);
     if (!known)
         return;
-    const QPointF local = event.position() - QPointF(View()->ClientOrigin());
-    const int X = Floor(local.x());
-    const int Y = Floor(local.y());
+    const QPoint pointer = PointerInClient(event);
+    const int X = pointer.x();
+    const int Y = pointer.y();
     // A press that starts on the border is no press on the grid. Once the grid holds the
     // mouse (another button is down), every press reaches it, wherever it lies.
     const bool holdingMouse = (event.buttons() & ~event.button()) != Qt::NoButton;
@@ -271,11 +288,11 @@ void TStringGrid::MouseMove(const QMouseEvent& event)
     if (!selecting_ || !(event.buttons() & Qt::LeftButton))
         return;
     // Dragging past the edge selects up to the edge.
-    const QPointF local = event.position() - QPointF(View()->ClientOrigin());
+    const QPoint client = PointerInClient(event);
     const int pitchX = colWidth_ + VertLineWidth();
     const int pitchY = rowHeight_ + HorzLineWidth();
-    const int Col = std::clamp(Floor(local.x()) / pitchX, 0, colCount_ - 1);
-    const int Row = std::clamp(Floor(local.y()) / pitchY, 0, rowCount_ - 1);
+    const int Col = std::clamp(client.x() / pitchX, 0, colCount_ - 1);
+    const int Row = std::clamp(client.y() / pitchY, 0, rowCount_ - 1);
     if (Col != anchorCol_ || Row != anchorRow_) {
         anchorCol_ = Col;
         anchorRow_ = Row;

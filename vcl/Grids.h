@@ -5,6 +5,7 @@
 #include "vcl/Controls.h"
 
 class QKeyEvent;
+class QPoint;
 class QMouseEvent;
 class QPainter;
 class GridWidget;
@@ -99,6 +100,8 @@ private:
     int CellIndex(int Col, int Row) const;
     void ResizeCells();
 
+    // The pointer's position in client coordinates, in whole logical pixels.
+    QPoint PointerInClient(const QMouseEvent& event) const;
     void MousePress(const QMouseEvent& event, bool isDouble);
     void MouseMove(const QMouseEvent& event);
     void MouseRelease(const QMouseEvent& event);
