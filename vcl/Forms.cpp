@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QDirIterator>
 #include <QIcon>
+#include <QWindow>
 #include <QWidget>
 
 #include <algorithm>
@@ -31,6 +32,14 @@ public:
         resize(size);
     }
 
+    // The platform window exists once the form is shown; its exposure is the first moment
+    // the frame (a window manager's, or Wayland's client-side decoration) is surely known.
+    void WatchPlatformWindow()
+    {
+        if (QWindow* window = windowHandle())
+            window->installEventFilter(this);
+    }
+
 protected:
     bool event(QEvent* event) override
     {
@@ -43,6 +52,13 @@ protected:
             break;
         }
         return QWidget::event(event);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose)
+            ApplyFrame();
+        return QWidget::eventFilter(watched, event);
     }
 
     void closeEvent(QCloseEvent* event) override
@@ -131,7 +147,9 @@ void TForm::SetCaption(const String& caption)
 
 void TForm::Show()
 {
-    Widget()->show();
+    auto* window = static_cast<FormWindow*>(Widget());
+    window->show();
+    window->WatchPlatformWindow();
 }
 
 void TForm::Close()
