@@ -1,8 +1,10 @@
 #include "vcl/GridWidget.h"
 
+#include "vcl/GridAccessible.h"
 #include "vcl/Grids.h"
 #include "vcl/QtSupport.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,6 +31,8 @@ private:
 
 GridWidget::GridWidget(TStringGrid* grid) : grid_(grid), editor_(new CellEditor(this))
 {
+    static const bool accessible = (QAccessible::installFactory(&CreateGridAccessible), true);
+    static_cast<void>(accessible);
     // A single sunken border, 2 pixels wide, around the client area.
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);

@@ -14,6 +14,7 @@ public:
     QPoint ClientOrigin() const { return contentsRect().topLeft(); }
     QSize ClientSize() const { return contentsRect().size(); }
     QLineEdit* Editor() const { return editor_; }
+    TStringGrid* Grid() const { return grid_; }
 
     // clientRect is in the grid's client coordinates.
     void ShowEditor(const QRect& clientRect, const QString& text);

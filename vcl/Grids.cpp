@@ -3,6 +3,7 @@
 #include "vcl/GridWidget.h"
 #include "vcl/QtSupport.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -132,6 +133,17 @@ void TStringGrid::SetCell(int Col, int Row, std::string_view text)
     if (editorOpen_ && Col == col_ && Row == row_)
         View()->Editor()->setText(ToQString(cell));
     View()->update();
+    CellTextChanged(Col, Row);
+}
+
+void TStringGrid::CellTextChanged(int Col, int Row)
+{
+    if (QAccessible::isActive()) {
+        // Screen readers follow the board: a cell's accessible name is its text.
+        QAccessibleEvent event(View(), QAccessible::NameChanged);
+        event.setChild(Row * colCount_ + Col);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TStringGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const
@@ -368,6 +380,7 @@ bool TStringGrid::EditorKeyPress(const QKeyEvent& event)
 void TStringGrid::EditorTextEdited(const String& text)
 {
     cells_[static_cast<std::size_t>(CellIndex(col_, row_))] = text;
+    CellTextChanged(col_, row_);
 }
 
 void TStringGrid::Paint(QPainter& painter) const

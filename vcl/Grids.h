@@ -99,6 +99,7 @@ private:
     int HorzLineWidth() const;
     int CellIndex(int Col, int Row) const;
     void ResizeCells();
+    void CellTextChanged(int Col, int Row);
 
     // The pointer's position in client coordinates, in whole logical pixels.
     QPoint PointerInClient(const QMouseEvent& event) const;
