@@ -12,10 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-// A warning from Qt means the reader passed on a value it should have refused.
+// A warning from Qt means the reader passed on a value it should have refused; only a font's
+// lack of shaping data for a script a caption uses is no fault of the reader's.
 void AbortOnQtWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type == QtDebugMsg || type == QtInfoMsg)
+    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QLatin1String("OpenType support missing")))
         return;
     std::fprintf(stderr, "Qt warned: %s\n", message.toLocal8Bit().constData());
     std::abort();
