@@ -16,7 +16,7 @@
 // lack of shaping data for a script a caption uses is no fault of the reader's.
 void AbortOnQtWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QLatin1String("OpenType support missing")))
+    if (type == QtDebugMsg || type == QtInfoMsg || message.trimmed().startsWith(QLatin1String("OpenType support missing")))
         return;
     std::fprintf(stderr, "Qt warned: %s\n", message.toLocal8Bit().constData());
     std::abort();
