@@ -20,8 +20,11 @@ void RegisterMissingFonts()
     const FontFiles known[] = {
         {"Tahoma", {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}},
     };
+    // The list of families comes from the font database that font matching builds anyway;
+    // hasFamily() would also ask fontconfig to resolve aliases, which costs start-up time.
+    const QStringList families = QFontDatabase::families();
     for (const FontFiles& font : known) {
-        if (QFontDatabase::hasFamily(QString::fromLatin1(font.family)))
+        if (families.contains(QString::fromLatin1(font.family), Qt::CaseInsensitive))
             continue;
         for (const QString& file : font.files)
             if (QFile::exists(file))

@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QDirIterator>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QWindow>
 #include <QWidget>
 
@@ -111,14 +113,18 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
     std::_Exit(EXIT_FAILURE);
 }
 
-// The program's icon, compiled in under :/application/icons in every size it comes in.
+// The program's icon, compiled in under :/application/icons in every size it comes in. They
+// are read as PNG without format detection, which would load every image format plugin.
 QIcon ApplicationIcon()
 {
     QIcon icon;
     QDirIterator files(QStringLiteral(":/application/icons"), {QStringLiteral("*.png")}, QDir::Files,
                        QDirIterator::Subdirectories);
-    while (files.hasNext())
-        icon.addFile(files.next());
+    while (files.hasNext()) {
+        QImageReader reader(files.next(), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
 }
 

@@ -29,7 +29,7 @@ private:
 
 } // namespace
 
-GridWidget::GridWidget(TStringGrid* grid) : grid_(grid), editor_(new CellEditor(this))
+GridWidget::GridWidget(TStringGrid* grid) : grid_(grid)
 {
     static const bool accessible = (QAccessible::installFactory(&CreateGridAccessible), true);
     static_cast<void>(accessible);
@@ -37,7 +37,12 @@ GridWidget::GridWidget(TStringGrid* grid) : grid_(grid), editor_(new CellEditor(
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
+QLineEdit* GridWidget::CreateEditor()
+{
+    // Made on first use: most games never open it, and a line edit costs start-up time.
+    editor_ = new CellEditor(this);
     editor_->setFrame(false);
     editor_->setTextMargins(0, 0, 0, 0);
     editor_->setContentsMargins(0, 0, 0, 0);
@@ -47,10 +52,13 @@ GridWidget::GridWidget(TStringGrid* grid) : grid_(grid), editor_(new CellEditor(
     QObject::connect(editor_, &QLineEdit::textEdited, [this](const QString& text) {
         RunHandler([this, &text] { grid_->EditorTextEdited(FromQString(text)); });
     });
+    return editor_;
 }
 
 void GridWidget::ShowEditor(const QRect& clientRect, const QString& text)
 {
+    if (!editor_)
+        CreateEditor();
     editor_->setFont(font());
     editor_->setText(text);
     UpdateClientRect(clientRect);
@@ -60,6 +68,8 @@ void GridWidget::ShowEditor(const QRect& clientRect, const QString& text)
 
 void GridWidget::HideEditor()
 {
+    if (!editor_)
+        return;
     const bool hadFocus = editor_->hasFocus();
     editor_->hide();
     if (hadFocus)

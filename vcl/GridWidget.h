@@ -13,6 +13,7 @@ public:
 
     QPoint ClientOrigin() const { return contentsRect().topLeft(); }
     QSize ClientSize() const { return contentsRect().size(); }
+    // The in-cell editor, or null before it is first shown.
     QLineEdit* Editor() const { return editor_; }
     TStringGrid* Grid() const { return grid_; }
 
@@ -29,6 +30,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QLineEdit* CreateEditor();
+
     TStringGrid* grid_;
-    QLineEdit* editor_;
+    QLineEdit* editor_ = nullptr;
 };

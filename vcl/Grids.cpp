@@ -230,8 +230,8 @@ void TStringGrid::MoveCurrent(int Col, int Row)
 
 void TStringGrid::OpenEditor(const String& text)
 {
-    editorOpen_ = true;
     SetCell(col_, row_, text);
+    editorOpen_ = true;
     const int pitchX = colWidth_ + VertLineWidth();
     const int pitchY = rowHeight_ + HorzLineWidth();
     View()->ShowEditor(QRect(col_ * pitchX, row_ * pitchY, colWidth_, rowHeight_), ToQString(text));

@@ -63,12 +63,14 @@ void TLabel::ReadProperty(const TDfmProperty& property, const THandlerLookup& ha
 void TLabel::Loaded()
 {
     TControl::Loaded();
+    loaded_ = true;
     FitToCaption();
 }
 
 void TLabel::FitToCaption()
 {
-    if (AutoSize)
+    // Measuring before the description has set the font would load a font for nothing.
+    if (AutoSize && loaded_)
         Widget()->resize(Widget()->sizeHint());
 }
 

@@ -23,6 +23,7 @@ public:
 
 private:
     void FitToCaption();
+    bool loaded_ = false;
 };
 
 class TButton : public TWinControl {
