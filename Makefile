@@ -12,7 +12,7 @@ SANITIZER_ENV = \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: run test fuzz build build-sanitized build-fuzz fuzz-corpus deps
+.PHONY: run test bench fuzz build build-sanitized build-fuzz fuzz-corpus deps
 
 run: build
 	$(BUILD_DIR)/mrizkovka
@@ -23,6 +23,11 @@ test: build build-sanitized fuzz-corpus
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(SANITIZED_DIR) --output-on-failure -j $(JOBS)
 	$(FUZZ_DIR)/fuzz/form_reader_fuzzer -runs=20000 $(FUZZ_FLAGS) $(FUZZ_DIR)/corpus
+
+# Start-up and memory against the reference window, then the in-process costs.
+bench: build
+	bench/startup.sh $(BUILD_DIR)
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/in_process_benchmarks
 
 fuzz: fuzz-corpus
 	$(FUZZ_DIR)/fuzz/form_reader_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \

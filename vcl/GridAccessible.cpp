@@ -108,11 +108,9 @@ public:
     QRect rect() const override
     {
         const TStringGrid* grid = table_->Grid();
-        const int pitchX = grid->DefaultColWidth() + (grid->Options().Contains(goVertLine) ? grid->GridLineWidth() : 0);
-        const int pitchY = grid->DefaultRowHeight() + (grid->Options().Contains(goHorzLine) ? grid->GridLineWidth() : 0);
-        const QPoint topLeft = table_->View()->mapToGlobal(table_->View()->ClientOrigin()
-                                                           + QPoint(column_ * pitchX, row_ * pitchY));
-        return {topLeft, QSize(grid->DefaultColWidth(), grid->DefaultRowHeight())};
+        const TRect cell = grid->CellRect(column_, row_);
+        const QPoint topLeft = table_->View()->mapToGlobal(table_->View()->ClientOrigin() + QPoint(cell.Left, cell.Top));
+        return {topLeft, QSize(cell.Right - cell.Left, cell.Bottom - cell.Top)};
     }
 
     QAccessible::State state() const override

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -116,9 +117,12 @@ void GridWidget::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event); // the border
     QPainter painter(this);
-    painter.setClipRect(contentsRect());
+    const QRect client = contentsRect();
+    painter.setClipRect(client);
     painter.translate(ClientOrigin());
-    grid_->Paint(painter);
+    const QRect dirty = event->rect().intersected(client).translated(-ClientOrigin());
+    if (!dirty.isEmpty())
+        grid_->Paint(painter, {dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1});
 }
 
 bool GridWidget::EditorKeyPress(const QKeyEvent& event)

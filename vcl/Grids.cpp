@@ -132,7 +132,7 @@ void TStringGrid::SetCell(int Col, int Row, std::string_view text)
     cell = text;
     if (editorOpen_ && Col == col_ && Row == row_)
         View()->Editor()->setText(ToQString(cell));
-    View()->update();
+    UpdateCells({Col, Row, Col, Row});
     CellTextChanged(Col, Row);
 }
 
@@ -221,20 +221,37 @@ void TStringGrid::Loaded()
                              + " x " + std::to_string(client.height()) + "; the grid does not scroll");
 }
 
+TRect TStringGrid::CellRect(int ACol, int ARow) const
+{
+    const int left = ACol * (colWidth_ + VertLineWidth());
+    const int top = ARow * (rowHeight_ + HorzLineWidth());
+    return {left, top, left + colWidth_, top + rowHeight_};
+}
+
+void TStringGrid::UpdateCells(const TGridRect& cells)
+{
+    const TRect first = CellRect(cells.Left, cells.Top);
+    const TRect last = CellRect(cells.Right, cells.Bottom);
+    // The lines around the block carry the focus mark's and the selection's edges too.
+    const QRect area = QRect(QPoint(first.Left - lineWidth_, first.Top - lineWidth_),
+                             QPoint(last.Right + lineWidth_, last.Bottom + lineWidth_));
+    View()->update(area.translated(View()->ClientOrigin()));
+}
+
 void TStringGrid::MoveCurrent(int Col, int Row)
 {
+    UpdateCells(Selection());
     col_ = anchorCol_ = Col;
     row_ = anchorRow_ = Row;
-    View()->update();
+    UpdateCells(Selection());
 }
 
 void TStringGrid::OpenEditor(const String& text)
 {
     SetCell(col_, row_, text);
     editorOpen_ = true;
-    const int pitchX = colWidth_ + VertLineWidth();
-    const int pitchY = rowHeight_ + HorzLineWidth();
-    View()->ShowEditor(QRect(col_ * pitchX, row_ * pitchY, colWidth_, rowHeight_), ToQString(text));
+    const TRect cell = CellRect(col_, row_);
+    View()->ShowEditor(QRect(QPoint(cell.Left, cell.Top), QPoint(cell.Right - 1, cell.Bottom - 1)), ToQString(text));
 }
 
 void TStringGrid::CloseEditor()
@@ -243,7 +260,7 @@ void TStringGrid::CloseEditor()
         return;
     editorOpen_ = false;
     View()->HideEditor();
-    View()->update();
+    UpdateCells({col_, row_, col_, row_});
 }
 
 QPoint TStringGrid::PointerInClient(const QMouseEvent& event) const
@@ -306,9 +323,10 @@ void TStringGrid::MouseMove(const QMouseEvent& event)
     const int Col = std::clamp(client.x() / pitchX, 0, colCount_ - 1);
     const int Row = std::clamp(client.y() / pitchY, 0, rowCount_ - 1);
     if (Col != anchorCol_ || Row != anchorRow_) {
+        UpdateCells(Selection());
         anchorCol_ = Col;
         anchorRow_ = Row;
-        View()->update();
+        UpdateCells(Selection());
     }
 }
 
@@ -383,20 +401,22 @@ void TStringGrid::EditorTextEdited(const String& text)
     CellTextChanged(col_, row_);
 }
 
-void TStringGrid::Paint(QPainter& painter) const
+void TStringGrid::Paint(QPainter& painter, const TRect& dirty) const
 {
-    const QSize client = View()->ClientSize();
     const QPalette& palette = View()->palette();
     const bool focused = View()->hasFocus();
-    painter.fillRect(QRect(QPoint(0, 0), client), LineColor);
+    painter.fillRect(QRect(QPoint(dirty.Left, dirty.Top), QPoint(dirty.Right - 1, dirty.Bottom - 1)), LineColor);
 
     const int pitchX = colWidth_ + VertLineWidth();
     const int pitchY = rowHeight_ + HorzLineWidth();
     const TGridRect selection = Selection();
     painter.setFont(View()->font());
-    for (int Row = 0; Row < rowCount_; ++Row) {
-        for (int Col = 0; Col < colCount_; ++Col) {
-            const QRect cell(Col * pitchX, Row * pitchY, colWidth_, rowHeight_);
+    const int firstRow = std::max(dirty.Top / pitchY, 0), lastRow = std::min((dirty.Bottom - 1) / pitchY, rowCount_ - 1);
+    const int firstCol = std::max(dirty.Left / pitchX, 0), lastCol = std::min((dirty.Right - 1) / pitchX, colCount_ - 1);
+    for (int Row = firstRow; Row <= lastRow; ++Row) {
+        for (int Col = firstCol; Col <= lastCol; ++Col) {
+            const TRect bounds = CellRect(Col, Row);
+            const QRect cell(bounds.Left, bounds.Top, colWidth_, rowHeight_);
             const bool current = Col == col_ && Row == row_;
             // The current cell keeps the window colour and shows the focus mark instead.
             const bool highlighted = selection.Contains(Col, Row) && !(current && focused);

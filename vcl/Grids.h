@@ -23,6 +23,11 @@ struct TGridRect {
     bool operator==(const TGridRect&) const = default;
 };
 
+// A rectangle in pixels, right and bottom exclusive.
+struct TRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
 // Cells[Col][Row] reads and writes the text of one cell.
 class TGridCell {
 public:
@@ -75,6 +80,8 @@ public:
 
     // The cell under a point in client coordinates, or (-1, -1) when none is.
     void MouseToCell(int X, int Y, int& ACol, int& ARow) const;
+    // Where a cell lies in client coordinates, without the grid lines after it.
+    TRect CellRect(int ACol, int ARow) const;
 
     int ColCount() const { return colCount_; }
     int RowCount() const { return rowCount_; }
@@ -109,7 +116,10 @@ private:
     bool KeyPress(const QKeyEvent& event);
     bool EditorKeyPress(const QKeyEvent& event);
     void EditorTextEdited(const String& text);
-    void Paint(QPainter& painter) const;
+    // Paints the cells that meet the dirty rectangle, in client coordinates.
+    void Paint(QPainter& painter, const TRect& dirty) const;
+    // Schedules a repaint of a block of cells with the lines around them.
+    void UpdateCells(const TGridRect& cells);
 
     void MoveCurrent(int Col, int Row);
     void OpenEditor(const String& text);

@@ -22,7 +22,8 @@ outer="$((WIDTH + left + right))x$((HEIGHT + top + bottom))"
 [[ "$outer" == 407x376 ]] || fail "window is $outer with its frame, not 407x376"
 
 # The window carries the program's icon.
-xprop -id "$window" _NET_WM_ICON | grep -q "Icon (16 x 16)" || fail "the window has no 16 x 16 icon"
+has_icon() { xprop -id "$window" _NET_WM_ICON | grep -q "Icon (16 x 16)"; }
+wait_for 20 has_icon || fail "the window has no 16 x 16 icon: $(xprop -id "$window" _NET_WM_ICON | head -c 300)"
 
 shot() { import -window "$window" "$work/$1.png"; }
 # Pixels that differ between the two screenshots inside a rectangle WxH+X+Y of the client area.

@@ -36,7 +36,8 @@ start_x_server() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     pids+=($!)
-    wait_for 20 wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
+    wait_for 20 wmctrl -m >/dev/null 2>&1 ||
+        fail "the window manager did not start on $DISPLAY: $(cat "$work/openbox.log" "$work/xvfb.log")"
 }
 
 # The id of the first visible window with exactly this title.
