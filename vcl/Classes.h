@@ -32,7 +32,6 @@ public:
     ~TComponent() override;
 
     String Name;
-    TComponent* Owner() const { return owner_; }
     const std::vector<TComponent*>& Components() const { return components_; }
     virtual std::string_view ClassName() const = 0;
 

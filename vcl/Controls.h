@@ -17,7 +17,6 @@ public:
 
     // The Qt widget that the user sees.
     QWidget* Widget() const;
-    TWinControl* Parent() const { return parent_; }
     void SetParent(TWinControl* parent);
 
     void ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers) override;

@@ -14,7 +14,7 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cerrno>
+#include <cerrno> // program_invocation_short_name
 #include <cstdio>
 #include <cstdlib>
 
@@ -158,11 +158,6 @@ void TForm::Show()
     window->WatchPlatformWindow();
 }
 
-void TForm::Close()
-{
-    Widget()->close();
-}
-
 void TForm::ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers)
 {
     const std::string_view name = property.Name;
@@ -226,10 +221,6 @@ void TForm::Loaded()
         stops.front()->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
-struct TApplication::QtState {
-    std::unique_ptr<QApplication> application;
-};
-
 TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() = default;
@@ -241,8 +232,7 @@ void TApplication::Initialize()
     static int argc = 1;
     static char* argv[] = {program_invocation_short_name, nullptr};
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
-    qt_ = std::make_unique<QtState>();
-    qt_->application = std::make_unique<QApplication>(argc, argv);
+    qt_ = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
     // The main form's closing ends Run, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -272,11 +262,6 @@ void TApplication::Run()
         QApplication::exec();
     }
     Shutdown();
-}
-
-void TApplication::ProcessMessages()
-{
-    QApplication::processEvents();
 }
 
 void TApplication::ShowException(const std::exception& exception)

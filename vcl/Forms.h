@@ -7,6 +7,8 @@
 #include <memory>
 #include <variant>
 
+class QApplication;
+
 enum TPosition { poDesigned, poDefaultPosOnly };
 enum TFormBorderStyle { bsSizeable, bsSingle };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize };
@@ -72,7 +74,6 @@ public:
     TNotifyEvent OnCreate;
 
     void Show();
-    void Close();
 
     // The fields and handlers of the form class that its description names.
     virtual TPublishedMembers Published() = 0;
@@ -110,7 +111,6 @@ public:
 
     // Shows the main form and handles events until it closes; then destroys every form.
     void Run();
-    void ProcessMessages();
     void ShowException(const std::exception& exception);
     TForm* MainForm() const { return mainForm_; }
 
@@ -122,8 +122,7 @@ private:
     void CreateFormContents(TForm* form);
     void FormDestroyed(TForm* form);
 
-    struct QtState;
-    std::unique_ptr<QtState> qt_;
+    std::unique_ptr<QApplication> qt_;
     TForm* mainForm_ = nullptr;
 };
 
