@@ -17,12 +17,12 @@ SANITIZER_ENV = \
 run: build
 	$(BUILD_DIR)/mrizkovka
 
-# Every test, then every test again built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then a fixed number of fuzzed form descriptions.
+# A fixed number of fuzzed form descriptions, every test, then every test again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 test: build build-sanitized fuzz-corpus
+	$(FUZZ_DIR)/fuzz/form_reader_fuzzer -runs=20000 $(FUZZ_FLAGS) $(FUZZ_DIR)/corpus
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(SANITIZED_DIR) --output-on-failure -j $(JOBS)
-	$(FUZZ_DIR)/fuzz/form_reader_fuzzer -runs=20000 $(FUZZ_FLAGS) $(FUZZ_DIR)/corpus
 
 # Start-up and memory against the reference window, then the in-process costs.
 bench: build

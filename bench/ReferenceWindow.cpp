@@ -22,20 +22,23 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), QColor(0xC0, 0xC0, 0xC0));
-        for (int row = 0; row < 15; ++row)
-            for (int col = 0; col < 15; ++col) {
-                const QRect cell(col * 19, row * 19, 17, 17);
-                painter.fillRect(cell, Qt::white);
-                if (marks_[row * 15 + col])
-                    painter.drawText(cell.adjusted(2, 2, 0, 0), marks_[row * 15 + col] == 1 ? "X" : "O");
-            }
+        for (std::size_t index = 0; index < marks_.size(); ++index) {
+            const int col = static_cast<int>(index % 15), row = static_cast<int>(index / 15);
+            const QRect cell(col * 19, row * 19, 17, 17);
+            painter.fillRect(cell, Qt::white);
+            if (marks_[index])
+                painter.drawText(cell.adjusted(2, 2, 0, 0), marks_[index] == 1 ? "X" : "O");
+        }
     }
 
     void mousePressEvent(QMouseEvent* event) override
     {
-        const int col = event->position().toPoint().x() / 19, row = event->position().toPoint().y() / 19;
-        if (col < 15 && row < 15 && marks_[row * 15 + col] == 0)
-            marks_[row * 15 + col] = player_;
+        const QPoint at = event->position().toPoint();
+        if (at.x() >= 0 && at.y() >= 0 && at.x() < 285 && at.y() < 285) {
+            int& mark = marks_[static_cast<std::size_t>(at.y() / 19 * 15 + at.x() / 19)];
+            if (mark == 0)
+                mark = player_;
+        }
         player_ = 3 - player_;
         update();
     }
