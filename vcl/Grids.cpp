@@ -111,6 +111,16 @@ int TStringGrid::HorzLineWidth() const
     return options_.Contains(goHorzLine) ? lineWidth_ : 0;
 }
 
+int TStringGrid::ColumnPitch() const
+{
+    return colWidth_ + VertLineWidth();
+}
+
+int TStringGrid::RowPitch() const
+{
+    return rowHeight_ + HorzLineWidth();
+}
+
 int TStringGrid::CellIndex(int Col, int Row) const
 {
     if (Col < 0 || Col >= colCount_ || Row < 0 || Row >= rowCount_)
@@ -149,8 +159,8 @@ void TStringGrid::CellTextChanged(int Col, int Row)
 void TStringGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const
 {
     // Each grid line belongs to the cell left of it or above it.
-    const int pitchX = colWidth_ + VertLineWidth();
-    const int pitchY = rowHeight_ + HorzLineWidth();
+    const int pitchX = ColumnPitch();
+    const int pitchY = RowPitch();
     const QSize client = View()->ClientSize();
     if (X < 0 || Y < 0 || X >= colCount_ * pitchX || Y >= rowCount_ * pitchY
         || X >= client.width() || Y >= client.height()) {
@@ -223,8 +233,8 @@ void TStringGrid::Loaded()
 
 TRect TStringGrid::CellRect(int ACol, int ARow) const
 {
-    const int left = ACol * (colWidth_ + VertLineWidth());
-    const int top = ARow * (rowHeight_ + HorzLineWidth());
+    const int left = ACol * ColumnPitch();
+    const int top = ARow * RowPitch();
     return {left, top, left + colWidth_, top + rowHeight_};
 }
 
@@ -318,8 +328,8 @@ void TStringGrid::MouseMove(const QMouseEvent& event)
         return;
     // Dragging past the edge selects up to the edge.
     const QPoint client = PointerInClient(event);
-    const int pitchX = colWidth_ + VertLineWidth();
-    const int pitchY = rowHeight_ + HorzLineWidth();
+    const int pitchX = ColumnPitch();
+    const int pitchY = RowPitch();
     const int Col = std::clamp(client.x() / pitchX, 0, colCount_ - 1);
     const int Row = std::clamp(client.y() / pitchY, 0, rowCount_ - 1);
     if (Col != anchorCol_ || Row != anchorRow_) {
@@ -407,8 +417,8 @@ void TStringGrid::Paint(QPainter& painter, const TRect& dirty) const
     const bool focused = View()->hasFocus();
     painter.fillRect(QRect(QPoint(dirty.Left, dirty.Top), QPoint(dirty.Right - 1, dirty.Bottom - 1)), LineColor);
 
-    const int pitchX = colWidth_ + VertLineWidth();
-    const int pitchY = rowHeight_ + HorzLineWidth();
+    const int pitchX = ColumnPitch();
+    const int pitchY = RowPitch();
     const TGridRect selection = Selection();
     painter.setFont(View()->font());
     const int firstRow = std::max(dirty.Top / pitchY, 0), lastRow = std::min((dirty.Bottom - 1) / pitchY, rowCount_ - 1);

@@ -104,6 +104,9 @@ private:
     GridWidget* View() const;
     int VertLineWidth() const;
     int HorzLineWidth() const;
+    // From one column's (row's) left (top) edge to the next one's: the cell and its line.
+    int ColumnPitch() const;
+    int RowPitch() const;
     int CellIndex(int Col, int Row) const;
     void ResizeCells();
     void CellTextChanged(int Col, int Row);
