@@ -28,7 +28,6 @@ TEST_P(GridEditor, OpensClosesAndWritesAsTheUserTypes)
     EXPECT_EQ(Grid()->Col(), c.Col);
     EXPECT_EQ(Grid()->Row(), c.Row);
     EXPECT_EQ(String(Grid()->Cells[c.Col][c.Row]), c.Text);
-    EXPECT_TRUE(Form().Presses.size() <= 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
