@@ -107,10 +107,8 @@ public:
 
     QRect rect() const override
     {
-        const TStringGrid* grid = table_->Grid();
-        const TRect cell = grid->CellRect(column_, row_);
-        const QPoint topLeft = table_->View()->mapToGlobal(table_->View()->ClientOrigin() + QPoint(cell.Left, cell.Top));
-        return {topLeft, QSize(cell.Right - cell.Left, cell.Bottom - cell.Top)};
+        const QRect cell = ToQRect(table_->Grid()->CellRect(column_, row_));
+        return cell.translated(table_->View()->mapToGlobal(table_->View()->ClientOrigin()));
     }
 
     QAccessible::State state() const override

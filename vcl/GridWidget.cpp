@@ -122,7 +122,7 @@ void GridWidget::paintEvent(QPaintEvent* event)
     painter.translate(ClientOrigin());
     const QRect dirty = event->rect().intersected(client).translated(-ClientOrigin());
     if (!dirty.isEmpty())
-        grid_->Paint(painter, {dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1});
+        grid_->Paint(painter, dirty);
 }
 
 bool GridWidget::EditorKeyPress(const QKeyEvent& event)

@@ -260,8 +260,7 @@ void TStringGrid::OpenEditor(const String& text)
 {
     SetCell(col_, row_, text);
     editorOpen_ = true;
-    const TRect cell = CellRect(col_, row_);
-    View()->ShowEditor(QRect(QPoint(cell.Left, cell.Top), QPoint(cell.Right - 1, cell.Bottom - 1)), ToQString(text));
+    View()->ShowEditor(ToQRect(CellRect(col_, row_)), ToQString(text));
 }
 
 void TStringGrid::CloseEditor()
@@ -411,22 +410,21 @@ void TStringGrid::EditorTextEdited(const String& text)
     CellTextChanged(col_, row_);
 }
 
-void TStringGrid::Paint(QPainter& painter, const TRect& dirty) const
+void TStringGrid::Paint(QPainter& painter, const QRect& dirty) const
 {
     const QPalette& palette = View()->palette();
     const bool focused = View()->hasFocus();
-    painter.fillRect(QRect(QPoint(dirty.Left, dirty.Top), QPoint(dirty.Right - 1, dirty.Bottom - 1)), LineColor);
+    painter.fillRect(dirty, LineColor);
 
     const int pitchX = ColumnPitch();
     const int pitchY = RowPitch();
     const TGridRect selection = Selection();
     painter.setFont(View()->font());
-    const int firstRow = std::max(dirty.Top / pitchY, 0), lastRow = std::min((dirty.Bottom - 1) / pitchY, rowCount_ - 1);
-    const int firstCol = std::max(dirty.Left / pitchX, 0), lastCol = std::min((dirty.Right - 1) / pitchX, colCount_ - 1);
+    const int firstRow = std::max(dirty.top() / pitchY, 0), lastRow = std::min(dirty.bottom() / pitchY, rowCount_ - 1);
+    const int firstCol = std::max(dirty.left() / pitchX, 0), lastCol = std::min(dirty.right() / pitchX, colCount_ - 1);
     for (int Row = firstRow; Row <= lastRow; ++Row) {
         for (int Col = firstCol; Col <= lastCol; ++Col) {
-            const TRect bounds = CellRect(Col, Row);
-            const QRect cell(bounds.Left, bounds.Top, colWidth_, rowHeight_);
+            const QRect cell = ToQRect(CellRect(Col, Row));
             const bool current = Col == col_ && Row == row_;
             // The current cell keeps the window colour and shows the focus mark instead.
             const bool highlighted = selection.Contains(Col, Row) && !(current && focused);

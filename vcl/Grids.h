@@ -6,6 +6,7 @@
 
 class QKeyEvent;
 class QPoint;
+class QRect;
 class QMouseEvent;
 class QPainter;
 class GridWidget;
@@ -120,7 +121,7 @@ private:
     bool EditorKeyPress(const QKeyEvent& event);
     void EditorTextEdited(const String& text);
     // Paints the cells that meet the dirty rectangle, in client coordinates.
-    void Paint(QPainter& painter, const TRect& dirty) const;
+    void Paint(QPainter& painter, const QRect& dirty) const;
     // Schedules a repaint of a block of cells with the lines around them.
     void UpdateCells(const TGridRect& cells);
 

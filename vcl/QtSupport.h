@@ -3,13 +3,21 @@
 
 #include "vcl/Classes.h"
 #include "vcl/Graphics.h"
+#include "vcl/Grids.h"
 
 #include <QColor>
 #include <QFont>
+#include <QRect>
 #include <QString>
 
 QColor ToQColor(TColor color);
 QFont ToQFont(const TFont& font);
+
+// A rectangle with exclusive right and bottom edges as Qt's rectangle of the same pixels.
+inline QRect ToQRect(const TRect& rect)
+{
+    return {rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top};
+}
 
 inline QString ToQString(const String& text)
 {
