@@ -7,6 +7,8 @@ int main()
 {
     try {
         Application->Initialize();
+        Application->DesktopFileName = MRIZKOVKA_APP_ID;
+        Application->IconResource = "icons";
         Application->CreateForm(Form2);
         Application->Run();
     } catch (const std::exception& exception) {

@@ -64,7 +64,7 @@ BENCHMARK(BM_WholePress)->Unit(benchmark::kMicrosecond);
 
 QByteArray FormDescription()
 {
-    QFile file(":/forms/Unit2.dfm");
+    QFile file(":/ui/Unit2.dfm");
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }

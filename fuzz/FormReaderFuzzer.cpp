@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     TForm2 form(Application);
     try {
-        ReadFormDescription(form, form.Published(), text, "Unit2.dfm");
+        ReadFormDescription(form, form.Published(), text, "ui/Unit2.dfm");
     } catch (const EFormReadError& error) {
         for (const TFormReadProblem& problem : error.Problems()) {
             if (problem.Line < 1 || problem.Line > lines || problem.Message.empty()) {

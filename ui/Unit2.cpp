@@ -8,9 +8,7 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {}
 void TForm2::FormCreate(TObject* /*Sender*/)
 {
     Game.StartGame();
-    for (int Row = 0; Row < BoardSize; ++Row)
-        for (int Col = 0; Col < BoardSize; ++Col)
-            StringGrid1->Cells[Col][Row] = "";
+    EmptyCellTexts();
 }
 
 void TForm2::StringGrid1MouseDown(TObject* /*Sender*/, TMouseButton /*Button*/,
@@ -28,6 +26,12 @@ void TForm2::StringGrid1MouseDown(TObject* /*Sender*/, TMouseButton /*Button*/,
 void TForm2::Button1Click(TObject* /*Sender*/)
 {
     Game.NewGame();
+    EmptyCellTexts();
+}
+
+// Rows from top to bottom, and within a row columns from left to right, as the board is emptied.
+void TForm2::EmptyCellTexts()
+{
     for (int Row = 0; Row < BoardSize; ++Row)
         for (int Col = 0; Col < BoardSize; ++Col)
             StringGrid1->Cells[Col][Row] = "";

@@ -20,12 +20,11 @@ public: // filled and bound from Unit2.dfm
 
 public:
     explicit TForm2(TComponent* Owner);
-    static constexpr std::string_view StaticClassName = "TForm2";
-    std::string_view ClassName() const override { return StaticClassName; }
+    std::string_view ClassName() const override { return "TForm2"; }
 
     TPublishedMembers Published() override
     {
-        return {"Unit2.dfm",
+        return {"ui/Unit2.dfm",
                 {PublishedField("StringGrid1", StringGrid1), PublishedField("Button1", Button1),
                  PublishedField("Label1", Label1), PublishedField("Button2", Button2),
                  PublishedField("Label2", Label2), PublishedField("Label3", Label3)},
@@ -33,6 +32,9 @@ public:
                  PublishedHandler("FormCreate", this, &TForm2::FormCreate),
                  PublishedHandler("StringGrid1MouseDown", this, &TForm2::StringGrid1MouseDown)}};
     }
+
+private:
+    void EmptyCellTexts();
 };
 
 extern TForm2* Form2;

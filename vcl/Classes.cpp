@@ -1,6 +1,80 @@
 #include "vcl/Classes.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+// Built on first use, so that classes defined in any unit can register during static
+// initialisation.
+std::map<std::string_view, const TComponentClass*>& ClassRegistry()
+{
+    static std::map<std::string_view, const TComponentClass*> registry;
+    return registry;
+}
+
+void ReportOnStderr(const std::exception& exception)
+{
+    std::fprintf(stderr, "%s\n", exception.what());
+}
+
+} // namespace
+
+void (*ApplicationHandleException)(const std::exception& exception) = &ReportOnStderr;
+
+void RunHandler(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& exception) {
+        ApplicationHandleException(exception);
+    }
+}
+
+const TAnyEvent& THandlerLookup::FindByName(const TDfmProperty& property) const
+{
+    const String& name = AsIdentifier(property);
+    const auto found = std::find_if(handlers_.begin(), handlers_.end(),
+                                    [&name](const TPublishedHandler& handler) { return handler.Name == name; });
+    if (found == handlers_.end())
+        throw EPropertyError("the form has no handler '" + name + "' for " + property.Name);
+    return found->Handler;
+}
+
+TComponentClass::TComponentClass(std::string_view name, const TComponentClass* base, TCreate create,
+                                 std::vector<TPropertyInfo> properties)
+    : name_(name), base_(base), create_(create), properties_(std::move(properties))
+{
+    if (create_)
+        ClassRegistry().emplace(name_, this);
+}
+
+bool TComponentClass::InheritsFrom(const TComponentClass& other) const
+{
+    for (const TComponentClass* type = this; type; type = type->base_)
+        if (type == &other)
+            return true;
+    return false;
+}
+
+const TPropertyInfo* TComponentClass::FindProperty(std::string_view name) const
+{
+    for (const TComponentClass* type = this; type; type = type->base_) {
+        for (const TPropertyInfo& property : type->properties_)
+            if (property.Name == name)
+                return property.Set ? &property : nullptr;
+    }
+    return nullptr;
+}
+
+const TComponentClass* TComponentClass::Find(std::string_view name)
+{
+    const auto found = ClassRegistry().find(name);
+    return found == ClassRegistry().end() ? nullptr : found->second;
+}
+
+const TComponentClass TComponent::Class{"TComponent", nullptr, nullptr, {}};
 
 TComponent::TComponent(TComponent* AOwner) : owner_(AOwner)
 {
@@ -19,9 +93,4 @@ void TComponent::DestroyComponents()
 {
     while (!components_.empty())
         delete components_.back(); // its destructor removes it from the list
-}
-
-void TComponent::ReadProperty(const TDfmProperty& property, const THandlerLookup&)
-{
-    throw EPropertyError(String(ClassName()) + " has no property '" + property.Name + "'");
 }

@@ -2,47 +2,69 @@
 
 #include "vcl/QtSupport.h"
 
-#include <QPointer>
 #include <QWidget>
 
-TControl::TControl(TComponent* AOwner, QWidget* widget) : TComponent(AOwner), widget_(widget) {}
+#include <algorithm>
+
+namespace {
+
+int NotNegative(const TDfmProperty& property)
+{
+    const int value = AsInteger(property);
+    if (value < 0)
+        throw EPropertyError("property '" + property.Name + "' must not be negative");
+    return value;
+}
+
+} // namespace
+
+struct TControlProperties {
+    static std::vector<TPropertyInfo> List()
+    {
+        std::vector<TPropertyInfo> list = {
+            Property<TControl>("Left", [](TControl& c, const TDfmProperty& p) { c.left_ = AsInteger(p); }),
+            Property<TControl>("Top", [](TControl& c, const TDfmProperty& p) { c.top_ = AsInteger(p); }),
+            Property<TControl>("Width", [](TControl& c, const TDfmProperty& p) { c.width_ = NotNegative(p); }),
+            Property<TControl>("Height", [](TControl& c, const TDfmProperty& p) { c.height_ = NotNegative(p); }),
+            Property<TControl>("ParentFont", [](TControl& c, const TDfmProperty& p) { c.ParentFont = AsBoolean(p); }),
+        };
+        // A font setting of the control's own makes the font its own.
+        for (const TFontProperty& font : TFont::Properties())
+            list.push_back(Property<TControl>("Font." + String(font.Name),
+                                              [read = font.Read](TControl& c, const TDfmProperty& p) {
+                                                  read(c.Font, p);
+                                                  c.ParentFont = false;
+                                              }));
+        return list;
+    }
+};
+
+const TComponentClass TControl::Class{"TControl", &TComponent::Class, nullptr, TControlProperties::List()};
+
+const TComponentClass TWinControl::Class{
+    "TWinControl", &TControl::Class, nullptr,
+    {Property<TWinControl>("TabOrder", [](TWinControl& c, const TDfmProperty& p) { c.TabOrder = NotNegative(p); })}};
+
+TControl::TControl(TComponent* AOwner, std::unique_ptr<QWidget> widget)
+    : TComponent(AOwner), widget_(std::move(widget))
+{
+}
 
 TControl::~TControl()
 {
-    delete widget_;
-}
-
-QWidget* TControl::Widget() const
-{
-    return widget_;
+    // The widget leaves its Qt parent as it is deleted.
+    if (parent_)
+        std::erase(parent_->controls_, this);
 }
 
 void TControl::SetParent(TWinControl* parent)
 {
+    if (parent_)
+        std::erase(parent_->controls_, this);
     parent_ = parent;
-    widget_->setParent(parent ? parent->Widget() : nullptr);
-}
-
-void TControl::ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers)
-{
-    const std::string_view name = property.Name;
-    if (name == "Left") {
-        left_ = AsInteger(property);
-    } else if (name == "Top") {
-        top_ = AsInteger(property);
-    } else if (name == "Width" || name == "Height") {
-        const int size = AsInteger(property);
-        if (size < 0)
-            throw EPropertyError("property '" + property.Name + "' must not be negative");
-        (name == "Width" ? width_ : height_) = size;
-    } else if (name.starts_with("Font.")) {
-        Font.ReadProperty(property, name.substr(5));
-        ParentFont = false;
-    } else if (name == "ParentFont") {
-        ParentFont = AsBoolean(property);
-    } else {
-        TComponent::ReadProperty(property, handlers);
-    }
+    if (parent_)
+        parent_->controls_.push_back(this);
+    widget_->setParent(parent_ ? parent_->Widget() : nullptr);
 }
 
 const TFont& TControl::EffectiveFont() const
@@ -68,13 +90,8 @@ void TControl::ApplyGeometry(int left, int top, int width, int height)
     widget_->setGeometry(left, top, width, height);
 }
 
-void TWinControl::ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers)
+TWinControl::~TWinControl()
 {
-    if (property.Name == "TabOrder") {
-        TabOrder = AsInteger(property);
-        if (TabOrder < 0)
-            throw EPropertyError("TabOrder must not be negative");
-    } else {
-        TControl::ReadProperty(property, handlers);
-    }
+    while (!controls_.empty())
+        delete controls_.back(); // its destructor takes it out of the list and its owner's
 }

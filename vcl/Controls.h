@@ -1,46 +1,63 @@
-// Visual controls: each is a real Qt widget at a fixed place on its form.
+// Visual controls: each is a real Qt widget at a fixed place on its parent.
 #pragma once
 
 #include "vcl/Classes.h"
 #include "vcl/Graphics.h"
 
+#include <memory>
+
 class QWidget;
 class TWinControl;
 
+// A control owns its widget. Its parent shows it: the widget sits inside the parent's, and
+// the parent destroys its child controls before its own widget, so Qt never deletes a
+// control's widget.
 class TControl : public TComponent {
 public:
     ~TControl() override;
+
+    static const TComponentClass Class;
+    const TComponentClass& ClassType() const override { return Class; }
 
     // Every control carries its own font unless ParentFont takes its parent's.
     TFont Font;
     bool ParentFont = true;
 
     // The Qt widget that the user sees.
-    QWidget* Widget() const;
+    QWidget* Widget() const { return widget_.get(); }
+    TWinControl* Parent() const { return parent_; }
     void SetParent(TWinControl* parent);
 
-    void ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers) override;
     void Loaded() override;
 
 protected:
-    // Takes ownership of widget.
-    TControl(TComponent* AOwner, QWidget* widget);
+    TControl(TComponent* AOwner, std::unique_ptr<QWidget> widget);
     const TFont& EffectiveFont() const;
     virtual void ApplyGeometry(int left, int top, int width, int height);
 
 private:
-    QWidget* widget_;
+    friend struct TControlProperties;
+    std::unique_ptr<QWidget> widget_;
     TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 };
 
-// A control that can hold the keyboard focus, reached in TabOrder.
+// A control that holds other controls and can hold the keyboard focus, reached in TabOrder.
 class TWinControl : public TControl {
 public:
-    int TabOrder = -1;
+    // Destroys the child controls first: their widgets lie inside this one's.
+    ~TWinControl() override;
 
-    void ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers) override;
+    static const TComponentClass Class;
+    const TComponentClass& ClassType() const override { return Class; }
+
+    int TabOrder = -1;
+    const std::vector<TControl*>& Controls() const { return controls_; }
 
 protected:
     using TControl::TControl;
+
+private:
+    friend class TControl; // SetParent keeps the list
+    std::vector<TControl*> controls_;
 };

@@ -1,8 +1,6 @@
 #include "vcl/FormReader.h"
 
-#include "vcl/Grids.h"
 #include "vcl/QtSupport.h"
-#include "vcl/StdCtrls.h"
 
 #include <QFile>
 
@@ -11,70 +9,9 @@
 
 namespace {
 
-// The classes a description may create, each a control placed on the form.
-struct ControlClass {
-    std::string_view Name;
-    TControl* (*Create)(TComponent* owner);
-};
-
-template <class T>
-TControl* CreateControl(TComponent* owner)
-{
-    return new T(owner);
-}
-
-constexpr ControlClass ControlClasses[] = {
-    {TLabel::StaticClassName, &CreateControl<TLabel>},
-    {TButton::StaticClassName, &CreateControl<TButton>},
-    {TStringGrid::StaticClassName, &CreateControl<TStringGrid>},
-};
-
-const ControlClass* FindControlClass(std::string_view name)
-{
-    for (const ControlClass& controlClass : ControlClasses)
-        if (controlClass.Name == name)
-            return &controlClass;
-    return nullptr;
-}
-
-class Handlers : public THandlerLookup {
-public:
-    explicit Handlers(const std::vector<TPublishedHandler>& handlers)
-    {
-        for (const TPublishedHandler& handler : handlers)
-            byName_.emplace(handler.Name, &handler.Handler);
-    }
-
-    TNotifyEvent NotifyEvent(const TDfmProperty& property) const override
-    {
-        return Find<TNotifyEvent>(property, "(Sender)");
-    }
-
-    TMouseEvent MouseEvent(const TDfmProperty& property) const override
-    {
-        return Find<TMouseEvent>(property, "(Sender, Button, Shift, X, Y)");
-    }
-
-private:
-    template <class Event>
-    Event Find(const TDfmProperty& property, const char* signature) const
-    {
-        const String& name = AsIdentifier(property);
-        const auto found = byName_.find(name);
-        if (found == byName_.end())
-            throw EPropertyError("the form has no handler '" + name + "' for " + property.Name);
-        if (const Event* event = std::get_if<Event>(found->second))
-            return *event;
-        throw EPropertyError("handler '" + name + "' does not fit " + property.Name
-                             + ", which takes " + signature);
-    }
-
-    std::map<String, const std::variant<TNotifyEvent, TMouseEvent>*, std::less<>> byName_;
-};
-
 class Reader {
 public:
-    Reader(TForm& form, const TPublishedMembers& members)
+    Reader(TWinControl& form, const TPublishedMembers& members)
         : form_(form), members_(members), handlers_(members.Handlers)
     {
     }
@@ -108,8 +45,13 @@ private:
                 Problem(property.Line, "property '" + property.Name + "' is set twice");
                 continue;
             }
+            const TPropertyInfo* info = component.ClassType().FindProperty(property.Name);
+            if (!info) {
+                Problem(property.Line, String(component.ClassName()) + " has no property '" + property.Name + "'");
+                continue;
+            }
             try {
-                component.ReadProperty(property, handlers_);
+                info->Set(component, property, handlers_);
             } catch (const EPropertyError& error) {
                 Problem(property.Line, error.what());
             }
@@ -118,9 +60,13 @@ private:
 
     void CreateChild(const TDfmObject& object)
     {
-        const ControlClass* controlClass = FindControlClass(object.ClassName);
-        if (!controlClass) {
+        const TComponentClass* type = TComponentClass::Find(object.ClassName);
+        if (!type) {
             Problem(object.Line, "unknown class " + object.ClassName);
+            return;
+        }
+        if (!type->InheritsFrom(TControl::Class)) {
+            Problem(object.Line, object.ClassName + " is no control and cannot be placed on a form");
             return;
         }
         if (!object.Children.empty())
@@ -130,7 +76,7 @@ private:
             Problem(object.Line, "a second object is named '" + object.Name + "'");
             return;
         }
-        TControl* control = controlClass->Create(&form_);
+        auto* control = static_cast<TControl*>(type->Creator()(&form_));
         control->Name = object.Name;
         control->SetParent(&form_);
         byName_.emplace(object.Name, std::make_pair(control, object.Line));
@@ -164,9 +110,9 @@ private:
         }
     }
 
-    TForm& form_;
+    TWinControl& form_;
     const TPublishedMembers& members_;
-    Handlers handlers_;
+    THandlerLookup handlers_;
     std::map<String, std::pair<TComponent*, int>, std::less<>> byName_;
     std::vector<std::pair<TComponent*, int>> created_;
     std::vector<TFormReadProblem> problems_;
@@ -174,7 +120,7 @@ private:
 
 } // namespace
 
-void ReadFormDescription(TForm& form, const TPublishedMembers& members, std::string_view text,
+void ReadFormDescription(TWinControl& form, const TPublishedMembers& members, std::string_view text,
                          const String& fileName)
 {
     const TDfmObject root = ParseFormDescription(text, fileName);
@@ -184,13 +130,13 @@ void ReadFormDescription(TForm& form, const TPublishedMembers& members, std::str
         throw EFormReadError(fileName, std::move(reader.Problems()));
 }
 
-void ReadFormResource(TForm& form, const TPublishedMembers& members)
+void ReadFormResource(TWinControl& form, const TPublishedMembers& members)
 {
-    QFile file(":/forms/" + ToQString(members.DescriptionFile));
+    QFile file(":/" + ToQString(members.DescriptionResource));
     if (!file.open(QIODevice::ReadOnly))
-        throw EFormReadError(members.DescriptionFile,
+        throw EFormReadError(members.DescriptionResource,
                              {{0, "no such form description is compiled into the program"}});
     const QByteArray text = file.readAll();
     ReadFormDescription(form, members, std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                        members.DescriptionFile);
+                        members.DescriptionResource);
 }

@@ -2,12 +2,12 @@
 // properties, binds the form's handlers and fields by name.
 #pragma once
 
-#include "vcl/Forms.h"
+#include "vcl/Controls.h"
 
-// Reads the description compiled into the program under members.DescriptionFile.
-void ReadFormResource(TForm& form, const TPublishedMembers& members);
+// Reads the description compiled into the program under members.DescriptionResource.
+void ReadFormResource(TWinControl& form, const TPublishedMembers& members);
 
 // Reads a description from text; fileName names it in errors. Throws EFormReadError listing
 // every problem found.
-void ReadFormDescription(TForm& form, const TPublishedMembers& members, std::string_view text,
+void ReadFormDescription(TWinControl& form, const TPublishedMembers& members, std::string_view text,
                          const String& fileName);

@@ -113,12 +113,12 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
     std::_Exit(EXIT_FAILURE);
 }
 
-// The program's icon, compiled in under :/application/icons in every size it comes in. They
-// are read as PNG without format detection, which would load every image format plugin.
-QIcon ApplicationIcon()
+// An icon compiled into the program as PNG files under folder, in every size it comes in.
+// They are read as PNG without format detection, which would load every image format plugin.
+QIcon IconFromResource(const String& folder)
 {
     QIcon icon;
-    QDirIterator files(QStringLiteral(":/application/icons"), {QStringLiteral("*.png")}, QDir::Files,
+    QDirIterator files(":/" + ToQString(folder), {QStringLiteral("*.png")}, QDir::Files,
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QImageReader reader(files.next(), "png");
@@ -128,16 +128,39 @@ QIcon ApplicationIcon()
     return icon;
 }
 
+void ReportException(const std::exception& exception)
+{
+    Application->ShowException(exception);
+}
+
+// Ends Qt in a program that ends without Shutdown. Registered once Qt runs, it comes before
+// the destructors of the statics that Qt made while starting.
+void ShutdownAtExit()
+{
+    Application->Shutdown();
+}
+
 } // namespace
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new FormWindow(this)) {}
+const TComponentClass TForm::Class{
+    "TForm", &TWinControl::Class, nullptr,
+    {Property<TForm>("Caption", [](TForm& f, const TDfmProperty& p) { f.Caption = AsString(p); }),
+     Property<TForm>("Color", [](TForm& f, const TDfmProperty& p) { f.Color = AsColor(p); }),
+     Property<TForm>("Position", [](TForm& f, const TDfmProperty& p) { f.Position = AsEnum(p, PositionNames); }),
+     Property<TForm>("BorderStyle",
+                     [](TForm& f, const TDfmProperty& p) { f.BorderStyle = AsEnum(p, BorderStyleNames); }),
+     Property<TForm>("BorderIcons",
+                     [](TForm& f, const TDfmProperty& p) { f.BorderIcons = AsEnumSet<TBorderIcons>(p, BorderIconNames); }),
+     EventProperty("OnCreate", &TForm::OnCreate),
+     // A form is the top of its window: it has no parent font, and takes no part in a tab order.
+     HiddenProperty("TabOrder"), HiddenProperty("ParentFont")}};
+
+const TComponentClass TApplication::Class{"TApplication", &TComponent::Class, nullptr, {}};
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<FormWindow>(this)) {}
 
 TForm::~TForm()
 {
-    // The controls' widgets are children of the window: they go first.
-    DestroyComponents();
-    if (clearReference_)
-        clearReference_();
     Application->FormDestroyed(this);
 }
 
@@ -156,27 +179,6 @@ void TForm::Show()
     auto* window = static_cast<FormWindow*>(Widget());
     window->show();
     window->WatchPlatformWindow();
-}
-
-void TForm::ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers)
-{
-    const std::string_view name = property.Name;
-    if (name == "Caption")
-        Caption = AsString(property);
-    else if (name == "Color")
-        Color = AsColor(property);
-    else if (name == "Position")
-        Position = AsEnum(property, PositionNames);
-    else if (name == "BorderStyle")
-        BorderStyle = AsEnum(property, BorderStyleNames);
-    else if (name == "BorderIcons")
-        BorderIcons = AsEnumSet<TBorderIcons>(property, BorderIconNames);
-    else if (name == "OnCreate")
-        OnCreate = handlers.NotifyEvent(property);
-    else if (name == "TabOrder" || name == "ParentFont")
-        TComponent::ReadProperty(property, handlers); // a form has neither
-    else
-        TWinControl::ReadProperty(property, handlers);
 }
 
 void TForm::ApplyGeometry(int left, int top, int width, int height)
@@ -210,8 +212,8 @@ void TForm::Loaded()
 
     // Keyboard focus moves through the controls in TabOrder.
     std::vector<TWinControl*> stops;
-    for (TComponent* component : Components())
-        if (auto* control = dynamic_cast<TWinControl*>(component); control && control->TabOrder >= 0)
+    for (TControl* child : Controls())
+        if (auto* control = dynamic_cast<TWinControl*>(child); control && control->TabOrder >= 0)
             stops.push_back(control);
     std::stable_sort(stops.begin(), stops.end(),
                      [](const TWinControl* a, const TWinControl* b) { return a->TabOrder < b->TabOrder; });
@@ -221,7 +223,10 @@ void TForm::Loaded()
         stops.front()->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
-TApplication::TApplication() : TComponent(nullptr) {}
+TApplication::TApplication() : TComponent(nullptr)
+{
+    ApplicationHandleException = &ReportException;
+}
 
 TApplication::~TApplication() = default;
 
@@ -234,25 +239,36 @@ void TApplication::Initialize()
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     qt_ = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
+    static const bool shutdownAtExit = (std::atexit(&ShutdownAtExit), true);
+    static_cast<void>(shutdownAtExit);
     // The main form's closing ends Run, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
-    QGuiApplication::setDesktopFileName(QStringLiteral(VCL_DESKTOP_FILE_NAME));
-    QApplication::setWindowIcon(ApplicationIcon());
     RegisterMissingFonts();
 }
 
-void TApplication::CreateFormContents(TForm* form)
+String TApplication::GetDesktopFileName() const
+{
+    return FromQString(QGuiApplication::desktopFileName());
+}
+
+void TApplication::SetDesktopFileName(const String& name)
+{
+    QGuiApplication::setDesktopFileName(ToQString(name));
+}
+
+void TApplication::SetIconResource(const String& folder)
+{
+    iconResource_ = folder;
+    QApplication::setWindowIcon(IconFromResource(folder));
+}
+
+void TApplication::LoadForm(TForm& form)
 {
     if (!mainForm_)
-        mainForm_ = form;
-    try {
-        ReadFormResource(*form, form->Published());
-        if (form->OnCreate)
-            form->OnCreate(form);
-    } catch (...) {
-        delete form;
-        throw;
-    }
+        mainForm_ = &form;
+    ReadFormResource(form, form.Published());
+    if (form.OnCreate)
+        form.OnCreate(&form);
 }
 
 void TApplication::Run()
@@ -282,6 +298,8 @@ void TApplication::FormDestroyed(TForm* form)
 }
 
 namespace {
+// Constructed before main and destroyed after it, but Qt lives only from Initialize to
+// Shutdown.
 TApplication TheApplication;
 }
 

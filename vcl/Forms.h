@@ -1,11 +1,10 @@
-// Forms, the members a form class makes known to its description, and the application.
+// Forms and the application.
 #pragma once
 
 #include "vcl/Controls.h"
 #include "vcl/Property.h"
 
 #include <memory>
-#include <variant>
 
 class QApplication;
 
@@ -14,54 +13,13 @@ enum TFormBorderStyle { bsSizeable, bsSingle };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize };
 using TBorderIcons = TSet<TBorderIcon>;
 
-// A field of a form class that the description fills with the object of the same name.
-struct TPublishedField {
-    String Name;
-    std::string_view ClassName;
-    // Stores the component in the field; false when it is of another class.
-    std::function<bool(TComponent*)> Assign;
-};
-
-// A handler of a form class that the description binds to an event by name.
-struct TPublishedHandler {
-    String Name;
-    std::variant<TNotifyEvent, TMouseEvent> Handler;
-};
-
-struct TPublishedMembers {
-    String DescriptionFile; // the .dfm compiled into the program
-    std::vector<TPublishedField> Fields;
-    std::vector<TPublishedHandler> Handlers;
-};
-
-template <class T>
-TPublishedField PublishedField(String name, T*& field)
-{
-    return {std::move(name), T::StaticClassName, [&field](TComponent* component) {
-                field = dynamic_cast<T*>(component);
-                return field != nullptr;
-            }};
-}
-
-template <class F>
-TPublishedHandler PublishedHandler(String name, F* form, void (F::*method)(TObject*))
-{
-    return {std::move(name), TNotifyEvent([form, method](TObject* Sender) { (form->*method)(Sender); })};
-}
-
-template <class F>
-TPublishedHandler PublishedHandler(String name, F* form,
-                                   void (F::*method)(TObject*, TMouseButton, TShiftState, int, int))
-{
-    return {std::move(name),
-            TMouseEvent([form, method](TObject* Sender, TMouseButton Button, TShiftState Shift,
-                                       int X, int Y) { (form->*method)(Sender, Button, Shift, X, Y); })};
-}
-
 class TForm : public TWinControl {
 public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
+
+    static const TComponentClass Class;
+    const TComponentClass& ClassType() const override { return Class; }
 
     String GetCaption() const;
     void SetCaption(const String& caption);
@@ -78,35 +36,49 @@ public:
     // The fields and handlers of the form class that its description names.
     virtual TPublishedMembers Published() = 0;
 
-    void ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers) override;
     void Loaded() override;
 
 protected:
     void ApplyGeometry(int left, int top, int width, int height) override;
-
-private:
-    friend class TApplication;
-    std::function<void()> clearReference_;
 };
 
+// The program's one application object. Qt runs from Initialize to Shutdown; a program that
+// ends without Shutdown has it called as the program exits, before Qt's own statics go.
 class TApplication : public TComponent {
 public:
     TApplication();
     ~TApplication() override;
-    std::string_view ClassName() const override { return "TApplication"; }
+
+    static const TComponentClass Class;
+    const TComponentClass& ClassType() const override { return Class; }
 
     // Opens the connection to the display; without one, says so on stderr and exits.
     void Initialize();
 
-    // Creates a form owned by the application, builds it from its description, stores it in
-    // Reference, then fires its OnCreate. The first form created is the main form.
+    // The desktop's name for the program: its launcher's file name without ".desktop".
+    String GetDesktopFileName() const;
+    void SetDesktopFileName(const String& name);
+    TProperty<&TApplication::GetDesktopFileName, &TApplication::SetDesktopFileName> DesktopFileName{this};
+    // The folder of the program's resources holding its window icon, a PNG file per size.
+    String GetIconResource() const { return iconResource_; }
+    void SetIconResource(const String& folder);
+    TProperty<&TApplication::GetIconResource, &TApplication::SetIconResource> IconResource{this};
+
+    // Creates a form owned by the application, stores it in Reference, builds it from its
+    // description, then fires its OnCreate. The first form created is the main form. When
+    // that fails, the form is destroyed, Reference is null and the error is thrown on.
     template <class F>
     void CreateForm(F*& Reference)
     {
         F* form = new F(this);
         Reference = form;
-        form->clearReference_ = [&Reference] { Reference = nullptr; };
-        CreateFormContents(form);
+        try {
+            LoadForm(*form);
+        } catch (...) {
+            Reference = nullptr;
+            delete form;
+            throw;
+        }
     }
 
     // Shows the main form and handles events until it closes; then destroys every form.
@@ -119,11 +91,12 @@ public:
 
 private:
     friend class TForm;
-    void CreateFormContents(TForm* form);
+    void LoadForm(TForm& form);
     void FormDestroyed(TForm* form);
 
     std::unique_ptr<QApplication> qt_;
     TForm* mainForm_ = nullptr;
+    String iconResource_;
 };
 
 extern TApplication* const Application;

@@ -24,35 +24,36 @@ constexpr TEnumName<TFontStyle> StyleNames[] = {
     {"fsStrikeOut", fsStrikeOut},
 };
 
+// Constant-initialised: the control classes of other units read it while they are built.
+constexpr TFontProperty FontProperties[] = {
+    {"Name", [](TFont& font, const TDfmProperty& property) { font.Name = AsString(property); }},
+    {"Height",
+     [](TFont& font, const TDfmProperty& property) {
+         const int height = AsInteger(property);
+         // A positive height counts the internal leading, which depends on the font file.
+         if (height >= 0)
+             throw EPropertyError("Font.Height must be negative: the character height in pixels");
+         font.Height = height;
+     }},
+    {"Color", [](TFont& font, const TDfmProperty& property) { font.Color = AsColor(property); }},
+    {"Style",
+     [](TFont& font, const TDfmProperty& property) { font.Style = AsEnumSet<TFontStyles>(property, StyleNames); }},
+    {"Charset", [](TFont& font, const TDfmProperty& property) { font.Charset = AsEnum(property, CharsetNames); }},
+};
+
 } // namespace
 
 TColor AsColor(const TDfmProperty& property)
 {
     if (property.Value.Kind == TDfmValue::TKind::Integer) {
         if (property.Value.Integer < 0 || property.Value.Integer > 0xFFFFFF)
-            throw EPropertyError("property '" + property.Name + "' takes a colour 0 to $FFFFFF");
+            throw EPropertyError("property '" + property.Name + "' takes a colour from 0 to 16777215");
         return static_cast<TColor>(property.Value.Integer);
     }
     return AsEnum(property, ColorNames);
 }
 
-void TFont::ReadProperty(const TDfmProperty& property, std::string_view name)
+std::span<const TFontProperty> TFont::Properties()
 {
-    if (name == "Name") {
-        Name = AsString(property);
-    } else if (name == "Height") {
-        const int height = AsInteger(property);
-        // A positive height counts the internal leading, which depends on the font file.
-        if (height >= 0)
-            throw EPropertyError("Font.Height must be negative: the character height in pixels");
-        Height = height;
-    } else if (name == "Color") {
-        Color = AsColor(property);
-    } else if (name == "Style") {
-        Style = AsEnumSet<TFontStyles>(property, StyleNames);
-    } else if (name == "Charset") {
-        Charset = AsEnum(property, CharsetNames);
-    } else {
-        throw EPropertyError("TFont has no property '" + String(name) + "'");
-    }
+    return FontProperties;
 }

@@ -5,6 +5,7 @@
 #include "vcl/Sets.h"
 
 #include <cstdint>
+#include <span>
 
 // 0x00BBGGRR for a fixed colour; a system colour has the top byte set and names a role of
 // the desktop's palette.
@@ -27,6 +28,15 @@ TColor AsColor(const TDfmProperty& property);
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
 
+class TFont;
+
+// A font property, named without the "Font." prefix.
+struct TFontProperty {
+    std::string_view Name;
+    // Throws EPropertyError, leaving the font as it was, when the value does not fit.
+    void (*Read)(TFont& font, const TDfmProperty& property);
+};
+
 class TFont {
 public:
     String Name = "Tahoma";
@@ -37,6 +47,6 @@ public:
     // Accepted for the description's sake: text is Unicode whatever the character set.
     int Charset = 1;
 
-    // Reads one "Font.X" property, given without the "Font." prefix.
-    void ReadProperty(const TDfmProperty& property, std::string_view name);
+    // The properties a description sets as "Font.Name" and so on.
+    static std::span<const TFontProperty> Properties();
 };

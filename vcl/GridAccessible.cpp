@@ -1,10 +1,7 @@
 #include "vcl/GridAccessible.h"
 
-#include "vcl/GridWidget.h"
-#include "vcl/Grids.h"
-#include "vcl/QtSupport.h"
-
 #include <QAccessibleWidget>
+#include <QWidget>
 
 #include <vector>
 
@@ -15,7 +12,7 @@ class GridCellAccessible;
 // The grid as a table; its children are the cells, row by row.
 class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    GridAccessible(GridWidget* view, TStringGrid* grid)
+    GridAccessible(QWidget* view, const GridAccessModel& grid)
         : QAccessibleWidget(view, QAccessible::Table), grid_(grid)
     {
     }
@@ -30,11 +27,11 @@ public:
     QString text(QAccessible::Text type) const override
     {
         if (type == QAccessible::Name && QAccessibleWidget::text(type).isEmpty())
-            return ToQString(grid_->Name);
+            return grid_.AccessibleName();
         return QAccessibleWidget::text(type);
     }
 
-    int childCount() const override { return grid_->ColCount() * grid_->RowCount(); }
+    int childCount() const override { return grid_.ColumnCount() * grid_.RowCount(); }
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
@@ -44,8 +41,8 @@ public:
     QAccessibleInterface* summary() const override { return nullptr; }
     QString columnDescription(int) const override { return {}; }
     QString rowDescription(int) const override { return {}; }
-    int columnCount() const override { return grid_->ColCount(); }
-    int rowCount() const override { return grid_->RowCount(); }
+    int columnCount() const override { return grid_.ColumnCount(); }
+    int rowCount() const override { return grid_.RowCount(); }
     int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
@@ -66,11 +63,11 @@ public:
     }
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
-    TStringGrid* Grid() const { return grid_; }
-    GridWidget* View() const { return static_cast<GridWidget*>(widget()); }
+    const GridAccessModel& Grid() const { return grid_; }
+    QWidget* View() const { return widget(); }
 
 private:
-    TStringGrid* grid_;
+    const GridAccessModel& grid_;
     mutable std::vector<QAccessible::Id> cells_; // registered lazily, released with the table
 };
 
@@ -101,29 +98,28 @@ public:
 
     QString text(QAccessible::Text type) const override
     {
-        return type == QAccessible::Name ? ToQString(table_->Grid()->GetCell(column_, row_)) : QString();
+        return type == QAccessible::Name ? table_->Grid().CellText(column_, row_) : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override
     {
-        const QRect cell = ToQRect(table_->Grid()->CellRect(column_, row_));
-        return cell.translated(table_->View()->mapToGlobal(table_->View()->ClientOrigin()));
+        const QRect cell = table_->Grid().CellRectInWidget(column_, row_);
+        return cell.translated(table_->View()->mapToGlobal(QPoint(0, 0)));
     }
 
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        const TStringGrid* grid = table_->Grid();
         state.selectable = true;
         state.focusable = true;
         state.selected = isSelected();
-        state.focused = grid->Col() == column_ && grid->Row() == row_ && table_->View()->hasFocus();
+        state.focused = table_->Grid().IsCurrent(column_, row_) && table_->View()->hasFocus();
         return state;
     }
 
     // QAccessibleTableCellInterface
-    bool isSelected() const override { return table_->Grid()->Selection().Contains(column_, row_); }
+    bool isSelected() const override { return table_->Grid().IsSelected(column_, row_); }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return column_; }
@@ -164,27 +160,24 @@ int GridAccessible::indexOfChild(const QAccessibleInterface* child) const
 
 QAccessibleInterface* GridAccessible::childAt(int x, int y) const
 {
-    const QPoint client = View()->mapFromGlobal(QPoint(x, y)) - View()->ClientOrigin();
-    int Col = -1, Row = -1;
-    grid_->MouseToCell(client.x(), client.y(), Col, Row);
-    return Col < 0 ? nullptr : cellAt(Row, Col);
+    int column = -1, row = -1;
+    return grid_.CellAtWidgetPoint(widget()->mapFromGlobal(QPoint(x, y)), column, row) ? cellAt(row, column)
+                                                                                      : nullptr;
 }
 
 QList<QAccessibleInterface*> GridAccessible::selectedCells() const
 {
     QList<QAccessibleInterface*> cells;
-    const TGridRect selection = grid_->Selection();
-    for (int row = selection.Top; row <= selection.Bottom; ++row)
-        for (int column = selection.Left; column <= selection.Right; ++column)
-            cells.append(cellAt(row, column));
+    for (int row = 0; row < rowCount(); ++row)
+        for (int column = 0; column < columnCount(); ++column)
+            if (grid_.IsSelected(column, row))
+                cells.append(cellAt(row, column));
     return cells;
 }
 
 } // namespace
 
-QAccessibleInterface* CreateGridAccessible(const QString&, QObject* object)
+QAccessibleInterface* NewGridAccessible(QWidget* view, const GridAccessModel& model)
 {
-    // The grid's widget has no meta-object of its own, so it is recognised by its type.
-    auto* view = dynamic_cast<GridWidget*>(object);
-    return view ? new GridAccessible(view, view->Grid()) : nullptr;
+    return new GridAccessible(view, model);
 }

@@ -1,37 +1,40 @@
-// The Qt side of TStringGrid: a sunken frame whose client area the grid paints, and the
-// line edit that serves as its in-cell editor.
+// The Qt side of a grid: a sunken frame whose client area a subclass paints, and the line
+// edit that serves as its in-cell editor. It knows nothing of cells: its one event switch
+// turns Qt's events into the calls below.
 #pragma once
 
 #include <QFrame>
 #include <QLineEdit>
 
-class TStringGrid;
-
 class GridWidget : public QFrame {
 public:
-    explicit GridWidget(TStringGrid* grid);
+    GridWidget();
 
     QPoint ClientOrigin() const { return contentsRect().topLeft(); }
     QSize ClientSize() const { return contentsRect().size(); }
     // The in-cell editor, or null before it is first shown.
     QLineEdit* Editor() const { return editor_; }
-    TStringGrid* Grid() const { return grid_; }
 
-    // clientRect is in the grid's client coordinates.
+    // clientRect is in client coordinates.
     void ShowEditor(const QRect& clientRect, const QString& text);
     void HideEditor();
-    void UpdateClientRect(const QRect& clientRect);
-    // Keys that end editing go to the grid; false leaves the key to the editor.
-    bool EditorKeyPress(const QKeyEvent& event);
 
 protected:
-    // The grid's one event switch: Qt's events become the grid's.
+    virtual void MousePress(const QMouseEvent& event, bool isDouble) = 0;
+    virtual void MouseMove(const QMouseEvent& event) = 0;
+    virtual void MouseRelease(const QMouseEvent& event) = 0;
+    // False leaves the key to the frame.
+    virtual bool KeyPress(const QKeyEvent& event) = 0;
+    // Keys that end editing; false leaves the key to the editor.
+    virtual bool EditorKeyPress(const QKeyEvent& event) = 0;
+    virtual void EditorTextEdited(const QString& text) = 0;
+    // Paints the dirty rectangle of the client area, in client coordinates.
+    virtual void PaintClient(QPainter& painter, const QRect& dirty) = 0;
+
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QLineEdit* CreateEditor();
-
-    TStringGrid* grid_;
-    QLineEdit* editor_ = nullptr;
+    class CellEditor;
+    QLineEdit* editor_ = nullptr; // a child widget: Qt's parent tree owns it
 };

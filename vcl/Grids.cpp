@@ -1,5 +1,6 @@
 #include "vcl/Grids.h"
 
+#include "vcl/GridAccessible.h"
 #include "vcl/GridWidget.h"
 #include "vcl/QtSupport.h"
 
@@ -72,7 +73,89 @@ int PointerPixel(qreal logical, qreal ratio)
     return static_cast<int>(std::ceil((device + 0.5) / ratio)) - 1;
 }
 
+int Positive(const TDfmProperty& property)
+{
+    const int value = AsInteger(property);
+    if (value < 1)
+        throw EPropertyError("property '" + property.Name + "' must be at least 1");
+    return value;
+}
+
+int NotNegative(const TDfmProperty& property)
+{
+    const int value = AsInteger(property);
+    if (value < 0)
+        throw EPropertyError("property '" + property.Name + "' must not be negative");
+    return value;
+}
+
 } // namespace
+
+class TStringGrid::TView final : public GridWidget, public GridAccessModel {
+public:
+    explicit TView(TStringGrid* grid) : grid_(grid)
+    {
+        static const bool accessible = (QAccessible::installFactory(&CreateAccessible), true);
+        static_cast<void>(accessible);
+    }
+
+protected:
+    void MousePress(const QMouseEvent& event, bool isDouble) override { grid_->MousePress(event, isDouble); }
+    void MouseMove(const QMouseEvent& event) override { grid_->MouseMove(event); }
+    void MouseRelease(const QMouseEvent& event) override { grid_->MouseRelease(event); }
+    bool KeyPress(const QKeyEvent& event) override { return grid_->KeyPress(event); }
+    bool EditorKeyPress(const QKeyEvent& event) override { return grid_->EditorKeyPress(event); }
+    void EditorTextEdited(const QString& text) override { grid_->EditorTextEdited(FromQString(text)); }
+    void PaintClient(QPainter& painter, const QRect& dirty) override { grid_->Paint(painter, dirty); }
+
+    QString AccessibleName() const override { return ToQString(grid_->Name); }
+    int ColumnCount() const override { return grid_->colCount_; }
+    int RowCount() const override { return grid_->rowCount_; }
+    QString CellText(int column, int row) const override { return ToQString(grid_->GetCell(column, row)); }
+    QRect CellRectInWidget(int column, int row) const override
+    {
+        return ToQRect(grid_->CellRect(column, row)).translated(ClientOrigin());
+    }
+    bool CellAtWidgetPoint(QPoint point, int& column, int& row) const override
+    {
+        const QPoint client = point - ClientOrigin();
+        grid_->MouseToCell(client.x(), client.y(), column, row);
+        return column >= 0;
+    }
+    bool IsCurrent(int column, int row) const override { return column == grid_->col_ && row == grid_->row_; }
+    bool IsSelected(int column, int row) const override { return grid_->Selection().Contains(column, row); }
+
+private:
+    static QAccessibleInterface* CreateAccessible(const QString&, QObject* object)
+    {
+        auto* view = dynamic_cast<TView*>(object);
+        return view ? NewGridAccessible(view, *view) : nullptr;
+    }
+
+    TStringGrid* grid_;
+};
+
+struct TStringGridProperties {
+    static std::vector<TPropertyInfo> List()
+    {
+        using G = TStringGrid;
+        return {
+            Property<G>("ColCount", [](G& g, const TDfmProperty& p) { g.colCount_ = Positive(p); g.ResizeCells(); }),
+            Property<G>("RowCount", [](G& g, const TDfmProperty& p) { g.rowCount_ = Positive(p); g.ResizeCells(); }),
+            Property<G>("FixedCols", [](G& g, const TDfmProperty& p) { g.fixedCols_ = NotNegative(p); }),
+            Property<G>("FixedRows", [](G& g, const TDfmProperty& p) { g.fixedRows_ = NotNegative(p); }),
+            Property<G>("DefaultColWidth", [](G& g, const TDfmProperty& p) { g.colWidth_ = Positive(p); }),
+            Property<G>("DefaultRowHeight", [](G& g, const TDfmProperty& p) { g.rowHeight_ = Positive(p); }),
+            Property<G>("GridLineWidth", [](G& g, const TDfmProperty& p) { g.lineWidth_ = NotNegative(p); }),
+            Property<G>("Options",
+                        [](G& g, const TDfmProperty& p) { g.options_ = AsEnumSet<TGridOptions>(p, OptionNames); }),
+            EventProperty("OnMouseDown", &G::OnMouseDown),
+        };
+    }
+};
+
+const TComponentClass TStringGrid::Class{"TStringGrid", &TWinControl::Class, &NewComponent<TStringGrid>,
+                                         TStringGridProperties::List()};
 
 TGridCell::operator String() const
 {
@@ -85,7 +168,7 @@ TGridCell& TGridCell::operator=(std::string_view text)
     return *this;
 }
 
-TStringGrid::TStringGrid(TComponent* AOwner) : TWinControl(AOwner, new GridWidget(this))
+TStringGrid::TStringGrid(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<TView>(this))
 {
     ResizeCells();
 }
@@ -96,9 +179,9 @@ void TStringGrid::ResizeCells()
     col_ = row_ = anchorCol_ = anchorRow_ = 0;
 }
 
-GridWidget* TStringGrid::View() const
+TStringGrid::TView* TStringGrid::View() const
 {
-    return static_cast<GridWidget*>(Widget());
+    return static_cast<TView*>(Widget());
 }
 
 int TStringGrid::VertLineWidth() const
@@ -151,7 +234,7 @@ void TStringGrid::CellTextChanged(int Col, int Row)
     if (QAccessible::isActive()) {
         // Screen readers follow the board: a cell's accessible name is its text.
         QAccessibleEvent event(View(), QAccessible::NameChanged);
-        event.setChild(Row * colCount_ + Col);
+        event.setChild(CellIndex(Col, Row));
         QAccessible::updateAccessibility(&event);
     }
 }
@@ -176,43 +259,6 @@ TGridRect TStringGrid::Selection() const
 {
     return {std::min(col_, anchorCol_), std::min(row_, anchorRow_), std::max(col_, anchorCol_),
             std::max(row_, anchorRow_)};
-}
-
-void TStringGrid::ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers)
-{
-    const std::string_view name = property.Name;
-    auto positive = [&property] {
-        const int value = AsInteger(property);
-        if (value < 1)
-            throw EPropertyError("property '" + property.Name + "' must be at least 1");
-        return value;
-    };
-    auto notNegative = [&property] {
-        const int value = AsInteger(property);
-        if (value < 0)
-            throw EPropertyError("property '" + property.Name + "' must not be negative");
-        return value;
-    };
-    if (name == "ColCount" || name == "RowCount") {
-        (name == "ColCount" ? colCount_ : rowCount_) = positive();
-        ResizeCells();
-    }
-    else if (name == "FixedCols")
-        fixedCols_ = notNegative();
-    else if (name == "FixedRows")
-        fixedRows_ = notNegative();
-    else if (name == "DefaultColWidth")
-        colWidth_ = positive();
-    else if (name == "DefaultRowHeight")
-        rowHeight_ = positive();
-    else if (name == "GridLineWidth")
-        lineWidth_ = notNegative();
-    else if (name == "Options")
-        options_ = AsEnumSet<TGridOptions>(property, OptionNames);
-    else if (name == "OnMouseDown")
-        OnMouseDown = handlers.MouseEvent(property);
-    else
-        TWinControl::ReadProperty(property, handlers);
 }
 
 void TStringGrid::Loaded()
@@ -430,7 +476,7 @@ void TStringGrid::Paint(QPainter& painter, const QRect& dirty) const
             const bool highlighted = selection.Contains(Col, Row) && !(current && focused);
             painter.fillRect(cell, highlighted ? palette.color(QPalette::Highlight)
                                                : palette.color(QPalette::Base));
-            const String& text = cells_[static_cast<std::size_t>(Row * colCount_ + Col)];
+            const String& text = cells_[static_cast<std::size_t>(CellIndex(Col, Row))];
             if (!text.empty()) {
                 painter.setPen(highlighted ? palette.color(QPalette::HighlightedText)
                                            : palette.color(QPalette::Text));

@@ -9,7 +9,6 @@ class QPoint;
 class QRect;
 class QMouseEvent;
 class QPainter;
-class GridWidget;
 class TStringGrid;
 
 enum TGridOption { goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goEditing };
@@ -22,11 +21,6 @@ struct TGridRect {
         return Col >= Left && Col <= Right && Row >= Top && Row <= Bottom;
     }
     bool operator==(const TGridRect&) const = default;
-};
-
-// A rectangle in pixels, right and bottom exclusive.
-struct TRect {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
 // Cells[Col][Row] reads and writes the text of one cell.
@@ -67,8 +61,8 @@ private:
 class TStringGrid : public TWinControl {
 public:
     explicit TStringGrid(TComponent* AOwner);
-    static constexpr std::string_view StaticClassName = "TStringGrid";
-    std::string_view ClassName() const override { return StaticClassName; }
+    static const TComponentClass Class;
+    const TComponentClass& ClassType() const override { return Class; }
 
     TGridCells Cells{this};
     String GetCell(int Col, int Row) const;
@@ -96,13 +90,14 @@ public:
     TGridRect Selection() const;
     bool EditorMode() const { return editorOpen_; }
 
-    void ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers) override;
     void Loaded() override;
 
 private:
-    friend class GridWidget;
+    // The grid's widget: Qt's events become the calls below.
+    class TView;
+    friend struct TStringGridProperties;
 
-    GridWidget* View() const;
+    TView* View() const;
     int VertLineWidth() const;
     int HorzLineWidth() const;
     // From one column's (row's) left (top) edge to the next one's: the cell and its line.

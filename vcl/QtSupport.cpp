@@ -1,7 +1,5 @@
 #include "vcl/QtSupport.h"
 
-#include "vcl/Forms.h"
-
 #include <QApplication>
 #include <QPalette>
 
@@ -39,13 +37,4 @@ QFont ToQFont(const TFont& font)
     result.setUnderline(font.Style.Contains(fsUnderline));
     result.setStrikeOut(font.Style.Contains(fsStrikeOut));
     return result;
-}
-
-void RunHandler(const std::function<void()>& handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& exception) {
-        Application->ShowException(exception);
-    }
 }

@@ -1,9 +1,8 @@
 // Conversions between the layer's types and Qt's, for the layer's own use.
 #pragma once
 
-#include "vcl/Classes.h"
 #include "vcl/Graphics.h"
-#include "vcl/Grids.h"
+#include "vcl/System.h"
 
 #include <QColor>
 #include <QFont>
@@ -28,7 +27,3 @@ inline String FromQString(const QString& text)
 {
     return text.toStdString();
 }
-
-// Runs a handler called from the Qt event loop. An exception must not unwind through Qt, so
-// it ends here and is reported as the application reports any exception.
-void RunHandler(const std::function<void()>& handler);

@@ -8,9 +8,9 @@
 
 namespace {
 
-QLabel* NewLabel()
+std::unique_ptr<QWidget> NewLabel()
 {
-    auto* label = new QLabel;
+    auto label = std::make_unique<QLabel>();
     // Captions are plain text drawn from the top left, as the description places them.
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -37,6 +37,16 @@ protected:
 
 } // namespace
 
+const TComponentClass TLabel::Class{
+    "TLabel", &TControl::Class, &NewComponent<TLabel>,
+    {Property<TLabel>("Caption", [](TLabel& c, const TDfmProperty& p) { c.Caption = AsString(p); }),
+     Property<TLabel>("AutoSize", [](TLabel& c, const TDfmProperty& p) { c.AutoSize = AsBoolean(p); })}};
+
+const TComponentClass TButton::Class{
+    "TButton", &TWinControl::Class, &NewComponent<TButton>,
+    {Property<TButton>("Caption", [](TButton& c, const TDfmProperty& p) { c.Caption = AsString(p); }),
+     EventProperty("OnClick", &TButton::OnClick)}};
+
 TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, NewLabel()) {}
 
 String TLabel::GetCaption() const
@@ -48,16 +58,6 @@ void TLabel::SetCaption(const String& caption)
 {
     static_cast<QLabel*>(Widget())->setText(ToQString(caption));
     FitToCaption();
-}
-
-void TLabel::ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers)
-{
-    if (property.Name == "Caption")
-        Caption = AsString(property);
-    else if (property.Name == "AutoSize")
-        AutoSize = AsBoolean(property);
-    else
-        TControl::ReadProperty(property, handlers);
 }
 
 void TLabel::Loaded()
@@ -74,7 +74,7 @@ void TLabel::FitToCaption()
         Widget()->resize(Widget()->sizeHint());
 }
 
-TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, new PushButton)
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<PushButton>())
 {
     QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, [this] {
         if (OnClick)
@@ -90,14 +90,4 @@ String TButton::GetCaption() const
 void TButton::SetCaption(const String& caption)
 {
     static_cast<QPushButton*>(Widget())->setText(ToQString(caption));
-}
-
-void TButton::ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers)
-{
-    if (property.Name == "Caption")
-        Caption = AsString(property);
-    else if (property.Name == "OnClick")
-        OnClick = handlers.NotifyEvent(property);
-    else
-        TWinControl::ReadProperty(property, handlers);
 }

@@ -7,8 +7,8 @@
 class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* AOwner);
-    static constexpr std::string_view StaticClassName = "TLabel";
-    std::string_view ClassName() const override { return StaticClassName; }
+    static const TComponentClass Class;
+    const TComponentClass& ClassType() const override { return Class; }
 
     String GetCaption() const;
     void SetCaption(const String& caption);
@@ -18,7 +18,6 @@ public:
     // stored size is only the size it had where the form was designed.
     bool AutoSize = true;
 
-    void ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers) override;
     void Loaded() override;
 
 private:
@@ -29,14 +28,12 @@ private:
 class TButton : public TWinControl {
 public:
     explicit TButton(TComponent* AOwner);
-    static constexpr std::string_view StaticClassName = "TButton";
-    std::string_view ClassName() const override { return StaticClassName; }
+    static const TComponentClass Class;
+    const TComponentClass& ClassType() const override { return Class; }
 
     String GetCaption() const;
     void SetCaption(const String& caption);
     TProperty<&TButton::GetCaption, &TButton::SetCaption> Caption{this};
 
     TNotifyEvent OnClick;
-
-    void ReadProperty(const TDfmProperty& property, const THandlerLookup& handlers) override;
 };

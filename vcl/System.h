@@ -1,4 +1,5 @@
-// The basic types every unit of the program uses: text, the root object, exceptions.
+// The basic types every unit of the program uses: text, rectangles, the root object,
+// exceptions.
 #pragma once
 
 #include <stdexcept>
@@ -9,6 +10,12 @@
 using String = std::string;
 
 String IntToStr(int Value);
+
+// A rectangle in pixels, right and bottom exclusive.
+struct TRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool operator==(const TRect&) const = default;
+};
 
 class TObject {
 public:

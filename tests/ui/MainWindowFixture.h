@@ -23,7 +23,7 @@ protected:
     void TearDown() override
     {
         delete Form2;
-        EXPECT_EQ(Form2, nullptr);
+        Form2 = nullptr;
     }
 
     static TStringGrid* Grid() { return Form2->StringGrid1; }

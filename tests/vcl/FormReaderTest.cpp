@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "unknown class TMemo"},
         MalformedCase{"UnknownProperty", "Caption = 'M'", "Captoin = 'M'", "Captoin", "no property 'Captoin'"},
         MalformedCase{"UnknownFontProperty", "Font.Name = 'Arial'", "Font.Nmae = 'Arial'", "Font.Nmae",
-                      "TFont has no property 'Nmae'"},
+                      "TStringGrid has no property 'Font.Nmae'"},
         MalformedCase{"UnknownSetValue", "goRangeSelect, goEditing", "goRangeSelect, goWhatever", "goWhatever",
                       "'goWhatever' is no value of property 'Options'"},
         MalformedCase{"UnknownEnumValue", "Caption = 'Test'", "Caption = 'Test'\n  BorderStyle = bsWavy",
@@ -157,7 +157,11 @@ TEST(FormReaderValues, RefusedValueLeavesThePropertyAsItWas)
 {
     TFont font;
     const TDfmProperty height{"Font.Height", {TDfmValue::TKind::Integer, 16, {}, {}}, 3};
-    EXPECT_THROW(font.ReadProperty(height, "Height"), EPropertyError);
+    const auto properties = TFont::Properties();
+    const auto found = std::find_if(properties.begin(), properties.end(),
+                                    [](const TFontProperty& property) { return property.Name == "Height"; });
+    ASSERT_NE(found, properties.end());
+    EXPECT_THROW(found->Read(font, height), EPropertyError);
     EXPECT_EQ(font.Height, -11);
 }
 

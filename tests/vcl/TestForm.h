@@ -42,8 +42,7 @@ public:
     void FormCreate(TObject*) { ++Creates; }
 
     using TForm::TForm;
-    static constexpr std::string_view StaticClassName = "TTestForm";
-    std::string_view ClassName() const override { return StaticClassName; }
+    std::string_view ClassName() const override { return "TTestForm"; }
 
     TPublishedMembers Published() override
     {
