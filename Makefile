@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_FLAGS = -seed=1 -max_len=4096 -timeout=10 -dict=fuzz/dfm.dict -artifact_prefix=$(FUZZ_DIR)/
 JOBS ?= $(shell nproc)
 SANITIZER_ENV = \
-	ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1 \
+	ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 

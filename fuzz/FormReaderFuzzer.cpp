@@ -27,9 +27,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     Application->Initialize();
     qInstallMessageHandler(AbortOnQtWarning);
-    // libFuzzer ends a clean run with exit(0), after the main thread's thread-local storage is
-    // gone, which Qt still needs to close the application; findings end through _Exit anyway.
-    std::atexit([] { std::_Exit(EXIT_SUCCESS); });
     return 0;
 }
 

@@ -133,12 +133,14 @@ void ReportException(const std::exception& exception)
     Application->ShowException(exception);
 }
 
-// Ends Qt in a program that ends without Shutdown. Registered once Qt runs, it comes before
-// the destructors of the statics that Qt made while starting.
-void ShutdownAtExit()
-{
-    Application->Shutdown();
-}
+// Ends Qt in a program that ends without Shutdown. The main thread's thread-local objects go
+// as main returns or exit() is called, before any static object, so Qt still has its own.
+struct TShutdownAtExit {
+    TShutdownAtExit() = default;
+    TShutdownAtExit(const TShutdownAtExit&) = delete;
+    TShutdownAtExit& operator=(const TShutdownAtExit&) = delete;
+    ~TShutdownAtExit() { Application->Shutdown(); }
+};
 
 } // namespace
 
@@ -239,8 +241,7 @@ void TApplication::Initialize()
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     qt_ = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
-    static const bool shutdownAtExit = (std::atexit(&ShutdownAtExit), true);
-    static_cast<void>(shutdownAtExit);
+    static thread_local const TShutdownAtExit shutdownAtExit;
     // The main form's closing ends Run, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
     RegisterMissingFonts();

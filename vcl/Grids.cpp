@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
+#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +87,22 @@ int NotNegative(const TDfmProperty& property)
     if (value < 0)
         throw EPropertyError("property '" + property.Name + "' must not be negative");
     return value;
+}
+
+// The current cell's mark: a dotted frame on the cell's edge, one logical pixel wide. Styles
+// draw their own focus frame only after a keyboard focus change, and the grid's current cell
+// must show after a press too.
+void DrawFocusMark(QPainter& painter, const QRect& cell, const QColor& color)
+{
+    QPen pen(color, 1);
+    pen.setDashPattern({1, 1});
+    pen.setCapStyle(Qt::FlatCap);
+    painter.save();
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    // A 1-pixel pen centred half a pixel inside the edge covers the cell's outermost pixels.
+    painter.drawRect(QRectF(cell).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.restore();
 }
 
 } // namespace
@@ -483,12 +499,8 @@ void TStringGrid::Paint(QPainter& painter, const QRect& dirty) const
                 painter.drawText(cell.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                                  ToQString(text));
             }
-            if (current && focused && !editorOpen_) {
-                QStyleOptionFocusRect option;
-                option.initFrom(View());
-                option.rect = cell;
-                View()->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, View());
-            }
+            if (current && focused && !editorOpen_)
+                DrawFocusMark(painter, cell, palette.color(QPalette::Text));
         }
     }
 }

@@ -13,38 +13,29 @@ pids+=("$game")
 window_shown() { [[ -n "$(find_window Form2)" ]]; }
 wait_for 60 window_shown || fail "no window titled Form2 appeared; windows: $(wmctrl -l 2>&1)"
 window=$(find_window Form2)
-sleep 0.5 # let the window manager settle the frame
 
-# Width and height include the frame the window manager draws.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-outer="$((WIDTH + left + right))x$((HEIGHT + top + bottom))"
-[[ "$outer" == 407x376 ]] || fail "window is $outer with its frame, not 407x376"
+# Width and height include the frame the window manager draws, once it has drawn one.
+outer_size() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    local left right top bottom
+    read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    echo "$((WIDTH + left + right))x$((HEIGHT + top + bottom))"
+}
+designed_size() { [[ "$(outer_size 2>/dev/null)" == 407x376 ]]; }
+wait_for 20 designed_size || fail "window is $(outer_size) with its frame, not 407x376"
 
 # The window carries the program's icon.
 has_icon() { xprop -id "$window" _NET_WM_ICON | grep -q "Icon (16 x 16)"; }
 wait_for 20 has_icon || fail "the window has no 16 x 16 icon: $(xprop -id "$window" _NET_WM_ICON | head -c 300)"
 
-shot() { import -window "$window" "$work/$1.png"; }
-# Pixels that differ between the two screenshots inside a rectangle WxH+X+Y of the client area.
-changed() {
-    convert "$work/$1.png" -crop "$3" +repage "$work/a.png"
-    convert "$work/$2.png" -crop "$3" +repage "$work/b.png"
-    compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true
-}
-
-# Cell (3, 7): the grid's client area starts at 10, 40 + 2; cells are 17 pixels with 2-pixel lines.
-cell="17x17+$((10 + 3 * 19))+$((42 + 7 * 19))"
-other_cell="17x17+$((10 + 10 * 19))+$((42 + 10 * 19))"
+cell=$(cell_rect 3 7)
+other_cell=$(cell_rect 10 10)
 turn_label="13x25+336+136"
 
 shot before
-xdotool mousemove --window "$window" $((10 + 3 * 19 + 8)) $((42 + 7 * 19 + 8)) click 1
-sleep 0.5
-shot after
-
-[[ $(changed before after "$cell") -gt 10 ]] || fail "the pressed cell shows no mark"
-[[ $(changed before after "$turn_label") -gt 10 ]] || fail "the turn label did not change"
+xdotool mousemove --window "$window" "$(cell_middle 3 "$client_left")" "$(cell_middle 7 "$client_top")" click 1
+wait_for 10 shows_change before after "$cell" || fail "the pressed cell shows no mark"
+wait_for 10 shows_change before after "$turn_label" || fail "the turn label did not change"
 [[ $(changed before after "$other_cell") -eq 0 ]] || fail "another cell changed"
 
 wmctrl -i -c "$window"

@@ -8,8 +8,7 @@ source "$(dirname "$0")/session.sh"
 
 weston --backend=headless-backend.so --socket=wayland-test --idle-time=0 >"$work/weston.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [[ -S "$XDG_RUNTIME_DIR/wayland-test" ]] && break; sleep 0.1; done
-if [[ ! -S "$XDG_RUNTIME_DIR/wayland-test" ]]; then
+if ! wait_for 10 test -S "$XDG_RUNTIME_DIR/wayland-test"; then
     echo "SKIP: weston's headless backend does not run here: $(tail -n 3 "$work/weston.log")"
     exit 77
 fi
@@ -18,10 +17,10 @@ WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$program" 
 game=$!
 pids+=("$game")
 drawn() { grep -q 'create_buffer(new id wl_buffer@[0-9]*, 0, 407, 376' "$work/trace"; }
-for _ in $(seq 200); do drawn && break; sleep 0.1; done
+wait_for 20 drawn || true
 grep -q 'set_title("Form2")' "$work/trace" || fail "no toplevel titled Form2: $(grep -v '^\[' "$work/trace" | head)"
 grep -q 'set_app_id("cz.mrizkovka.Mrizkovka")' "$work/trace" || fail "the toplevel does not carry the desktop id"
 drawn || fail "no 407 x 376 surface was drawn: $(grep -E 'set_window_geometry|create_buffer' "$work/trace" | tail -n 3)"
-sleep 1
-kill -0 "$game" 2>/dev/null || fail "the program ended on its own: $(grep -v '^\[' "$work/trace" | tail -n 5)"
+ended() { ! kill -0 "$game" 2>/dev/null; }
+! wait_for 1 ended || fail "the program ended on its own: $(grep -v '^\[' "$work/trace" | tail -n 5)"
 echo "PASS: a 407 x 376 toplevel titled Form2 on Wayland"

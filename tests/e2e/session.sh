@@ -27,6 +27,19 @@ wait_for() {
     done
 }
 
+# A number of the board's geometry, from the tests' one description of it.
+board() {
+    sed -n "s/^inline constexpr int $1 = \([0-9]*\);.*/\1/p" \
+        "$(dirname "${BASH_SOURCE[0]}")/../support/BoardGeometry.h"
+}
+# The board's client area in the window, and the distance from one cell to the next.
+client_left=$(($(board GridLeft) + $(board Border)))
+client_top=$(($(board GridTop) + $(board Border)))
+pitch=$(board Pitch)
+cell_size=$(board CellSize)
+# The middle of cell $1 along either axis, in window coordinates from the client origin $2.
+cell_middle() { echo $(($2 + $1 * pitch + cell_size / 2)); }
+
 # A private runtime folder, as a desktop session gives one.
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -17,3 +17,18 @@ start_x_server() {
 find_window() {
     xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
 }
+
+shot() { import -window "$window" "$work/$1.png"; }
+# Pixels that differ between two screenshots inside a rectangle WxH+X+Y of the client area.
+changed() {
+    convert "$work/$1.png" -crop "$3" +repage "$work/a.png"
+    convert "$work/$2.png" -crop "$3" +repage "$work/b.png"
+    compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true
+}
+# A rectangle WxH+X+Y of cell ($1, $2) in the client area.
+cell_rect() { echo "${cell_size}x${cell_size}+$((client_left + $1 * pitch))+$((client_top + $2 * pitch))"; }
+# True once the window, shot anew as $2, differs from shot $1 inside rectangle $3.
+shows_change() {
+    shot "$2"
+    (($(changed "$1" "$2" "$3") > 10))
+}

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -67,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GameState, StartsZeroedThenStartGameEmptiesTheBoardForPlayer1)
 {
-    static TGameState game; // static storage, as the window's module holds it
+    // Built over dirty memory: the zeros come from the type, not from static storage.
+    alignas(TGameState) unsigned char storage[sizeof(TGameState)];
+    std::memset(storage, 0xA5, sizeof storage);
+    TGameState& game = *new (storage) TGameState;
     EXPECT_EQ(game.PlayerToMove, 0);
     EXPECT_EQ(CountMarks(game), 0);
 

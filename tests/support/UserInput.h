@@ -2,6 +2,7 @@
 // routes it, grabs the mouse and recognises double clicks itself.
 #pragma once
 
+#include "tests/support/BoardGeometry.h"
 #include "vcl/Controls.h"
 #include "vcl/Grids.h"
 
@@ -33,7 +34,7 @@ inline QPoint CentreOf(const TControl* control)
 
 inline QPoint CellCentre(const TStringGrid* grid, int Col, int Row)
 {
-    return InWindow(grid, Col * 19 + 8, Row * 19 + 8);
+    return InWindow(grid, board::CellMiddle(Col), board::CellMiddle(Row));
 }
 
 // Each press or release happens later than the double-click interval after the last release,

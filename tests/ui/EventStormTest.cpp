@@ -114,7 +114,7 @@ private:
     QPoint AnyPoint()
     {
         const QSize window = Form2->Widget()->size();
-        const QPoint at = Pick(0, 3) != 0 ? InWindow(Grid(), Pick(-8, 292), Pick(-8, 292))
+        const QPoint at = Pick(0, 3) != 0 ? InWindow(Grid(), Pick(-8, board::ClientSize + 7), Pick(-8, board::ClientSize + 7))
                                           : QPoint(Pick(0, window.width() - 1), Pick(0, window.height() - 1));
         // A user presses only what the window shows.
         return {std::min(at.x(), window.width() - 1), std::min(at.y(), window.height() - 1)};
@@ -162,9 +162,10 @@ protected:
 
     void ExpectPlayed(int X, int Y)
     {
-        int Col = -1, Row = -1;
-        Grid()->MouseToCell(X, Y, Col, Row);
-        if (Col >= 0 && board_[Col][Row] == EmptyCell) {
+        // The cell under the point, from the board's geometry: a press that the grid maps to
+        // the wrong cell shows here.
+        const int Col = board::CellAt(X), Row = board::CellAt(Y);
+        if (Col >= 0 && Row >= 0 && board_[Col][Row] == EmptyCell) {
             board_[Col][Row] = player_;
             editedCells_.erase({Col, Row});
         }

@@ -16,11 +16,8 @@ qreal ExpectedRatio()
     return factor ? std::atof(factor) : 1.0;
 }
 
-constexpr int Border = 2; // the grid's sunken border, in logical pixels
-
-// The grid's client area in the window, in logical pixels.
-constexpr int ClientLeft = 8 + Border;
-constexpr int ClientTop = 40 + Border;
+using board::ClientLeft;
+using board::ClientTop;
 
 class HighDensity : public MainWindow {
 protected:
@@ -75,9 +72,9 @@ TEST_F(HighDensity, GridLinesAndCellsLandAtTheScaledPlaces)
     const QImage image = WindowImage();
     const QRgb white = Grid()->Widget()->palette().color(QPalette::Base).rgb();
     for (int c = 0; c < BoardSize; ++c) {
-        const double interior = c * 19 + 8.5;
-        const double line = c * 19 + 18; // the middle of the 2-pixel line after cell c
-        const double middle = 5 * 19 + 8.5;
+        const double interior = board::CellStart(c) + board::CellSize / 2.0;
+        const double line = board::CellStart(c) + board::CellSize + board::LineWidth / 2.0; // mid-line
+        const double middle = board::CellStart(5) + board::CellSize / 2.0;
         EXPECT_EQ(image.pixel(DevicePixel(ClientLeft + interior, ClientTop + middle)), white) << "in column " << c;
         EXPECT_EQ(image.pixel(DevicePixel(ClientLeft + middle, ClientTop + interior)), white) << "in row " << c;
         EXPECT_NE(image.pixel(DevicePixel(ClientLeft + line, ClientTop + middle)), white) << "after column " << c;
@@ -99,15 +96,15 @@ TEST_F(HighDensity, PressOnAnyDevicePixelPlaysTheCellDrawnThere)
     const QImage image = WindowImage();
     const QRgb white = Grid()->Widget()->palette().color(QPalette::Base).rgb();
     const qreal ratio = ExpectedRatio();
-    const int row = DevicePixel(0, ClientTop + 4 * 19 + 8.5).y();
+    const int row = DevicePixel(0, ClientTop + board::CellStart(4) + board::CellSize / 2.0).y();
     // Every device pixel across the board, each drawn as part of one logical pixel: Qt fills a
     // device pixel that a logical edge halves as part of the pixel before the edge.
-    for (int x = static_cast<int>(std::ceil(ClientLeft * ratio)); x < static_cast<int>((ClientLeft + 285) * ratio); ++x) {
+    for (int x = static_cast<int>(std::ceil(ClientLeft * ratio)); x < static_cast<int>((ClientLeft + board::ClientSize) * ratio); ++x) {
         const int client = static_cast<int>(std::ceil((x + 0.5) / ratio)) - 1 - ClientLeft;
-        if (client < 0 || client >= 285)
+        if (client < 0 || client >= board::ClientSize)
             continue;
-        const int column = client / 19;
-        const bool onLine = client % 19 >= 17;
+        const int column = board::CellAt(client);
+        const bool onLine = client % board::Pitch >= board::CellSize;
         ASSERT_EQ(image.pixel(x, row) != white, onLine) << "device pixel " << x << " is drawn as the wrong part";
         played.clear();
         PressDevicePixel({x, row});
@@ -120,8 +117,9 @@ TEST_F(HighDensity, MarksAreDrawnAtTheDeviceResolution)
 {
     PressCell(3, 7);
     const QImage image = WindowImage();
-    const QRect cell(DevicePixel(ClientLeft + 3 * 19, ClientTop + 7 * 19),
-                     DevicePixel(ClientLeft + 3 * 19 + 17, ClientTop + 7 * 19 + 17));
+    const QRect cell(DevicePixel(ClientLeft + board::CellStart(3), ClientTop + board::CellStart(7)),
+                     DevicePixel(ClientLeft + board::CellStart(3) + board::CellSize,
+                                 ClientTop + board::CellStart(7) + board::CellSize));
     int inked = 0;
     for (int y = cell.top(); y < cell.bottom(); ++y)
         for (int x = cell.left(); x < cell.right(); ++x)

@@ -129,10 +129,10 @@ TEST_P(PressPoint, MarkLandsInTheCellUnderThePoint)
 
 INSTANTIATE_TEST_SUITE_P(
     Window, PressPoint,
-    testing::Values(PointCase{"Interior", 3 * 19 + 8, 7 * 19 + 8, 3, 7},
-                    PointCase{"LineRightOfCell", 3 * 19 + 17, 7 * 19 + 3, 3, 7},
-                    PointCase{"LineBelowCell", 3 * 19 + 3, 7 * 19 + 18, 3, 7},
-                    PointCase{"LinesCrossing", 3 * 19 + 18, 7 * 19 + 17, 3, 7},
+    testing::Values(PointCase{"Interior", board::CellMiddle(3), board::CellMiddle(7), 3, 7},
+                    PointCase{"LineRightOfCell", board::CellStart(3) + 17, board::CellStart(7) + 3, 3, 7},
+                    PointCase{"LineBelowCell", board::CellStart(3) + 3, board::CellStart(7) + 18, 3, 7},
+                    PointCase{"LinesCrossing", board::CellStart(3) + 18, board::CellStart(7) + 17, 3, 7},
                     PointCase{"TopLeftPixel", 0, 0, 0, 0}, PointCase{"BottomRightPixel", 284, 284, 14, 14}),
     [](const testing::TestParamInfo<PointCase>& row) { return String(row.param.Name); });
 
@@ -241,9 +241,26 @@ TEST_F(MainWindow, PressUnderNoCellPlacesNothingAndPassesTheTurn)
 TEST_F(MainWindow, PressOnTheGridBorderPlaysNothing)
 {
     Click(Grid(), InWindow(Grid(), -1, 40));
-    Click(Grid(), InWindow(Grid(), 286, 40));
+    Click(Grid(), InWindow(Grid(), board::ClientSize + 1, 40));
     EXPECT_EQ(MarkCount(), 0);
     EXPECT_EQ(TurnLabel(), "1");
+}
+
+TForm2* CreateIntoLocalPointer()
+{
+    TForm2* local = nullptr;
+    Application->CreateForm(local);
+    return local;
+}
+
+// CreateForm keeps nothing of the variable it filled: the form outlives it and is destroyed
+// after it is gone.
+TEST(MainWindowLifetime, FormCreatedIntoALocalPointerIsDestroyedAfterIt)
+{
+    TForm2* form = CreateIntoLocalPointer();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(String(form->Label2->Caption), "1");
+    delete form;
 }
 
 } // namespace

@@ -80,12 +80,16 @@ TEST_P(MalformedDescription, FailsNamingTheFileLineAndProblem)
         ReadFormDescription(form, form.Published(), text, "Test.dfm");
         FAIL() << "read without error";
     } catch (const EFormReadError& error) {
-        ASSERT_FALSE(error.Problems().empty());
-        const String expected =
-            "Test.dfm:" + std::to_string(LineOf(text, c.LineOf)) + ": ";
-        const String what = error.what();
-        EXPECT_NE(what.find(expected), String::npos) << what;
-        EXPECT_NE(what.find(c.Message), String::npos) << what;
+        // One problem carries both the line and the message.
+        const int line = LineOf(text, c.LineOf);
+        const auto& problems = error.Problems();
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                                [&](const TFormReadProblem& problem) {
+                                    return problem.Line == line && problem.Message.find(c.Message) != String::npos;
+                                }))
+            << "expected line " << line << ": " << c.Message << "\ngot:\n" << error.what();
+        const String located = "Test.dfm:" + std::to_string(line) + ": ";
+        EXPECT_NE(String(error.what()).find(located), String::npos) << error.what();
     }
 }
 

@@ -4,6 +4,10 @@
 #include "tests/vcl/TestForm.h"
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
+
+#include <functional>
 
 namespace {
 
@@ -30,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Grid, MouseToCell,
                          testing::Values(MappingCase{0, 0, 0, 0}, MappingCase{16, 16, 0, 0},
                                          MappingCase{17, 17, 0, 0}, MappingCase{18, 18, 0, 0},
                                          MappingCase{19, 19, 1, 1}, MappingCase{56, 0, 2, 0},
-                                         MappingCase{57, 0, 3, 0}, MappingCase{3 * 19 + 5, 7 * 19 + 5, 3, 7},
+                                         MappingCase{57, 0, 3, 0}, MappingCase{board::CellStart(3) + 5, board::CellStart(7) + 5, 3, 7},
                                          MappingCase{284, 284, 14, 14}, MappingCase{284, 0, 14, 0},
                                          MappingCase{285, 0, -1, -1}, MappingCase{0, 285, -1, -1},
                                          MappingCase{-1, 0, -1, -1}, MappingCase{0, -1, -1, -1},
@@ -44,12 +48,12 @@ using GridPresses = TestFormFixture;
 
 TEST_F(GridPresses, HandlerRunsAfterTheLeftPressMovedTheCurrentCell)
 {
-    Click(Grid(), InWindow(Grid(), 3 * 19 + 4, 7 * 19 + 18));
+    Click(Grid(), InWindow(Grid(), board::CellStart(3) + 4, board::CellStart(7) + 18));
     ASSERT_EQ(Form().Presses.size(), 1u);
     const TRecordedPress& press = Form().Presses[0];
     EXPECT_EQ(press.Button, mbLeft);
-    EXPECT_EQ(press.X, 3 * 19 + 4);
-    EXPECT_EQ(press.Y, 7 * 19 + 18);
+    EXPECT_EQ(press.X, board::CellStart(3) + 4);
+    EXPECT_EQ(press.Y, board::CellStart(7) + 18);
     EXPECT_EQ(press.Shift, (TShiftState{ssLeft}));
     EXPECT_EQ(press.CurrentCol, 3);
     EXPECT_EQ(press.CurrentRow, 7);
@@ -103,8 +107,8 @@ TEST_F(GridPresses, DoubleClickFiresTwiceTheSecondWithDouble)
 
 TEST_F(GridPresses, PressOnTheBorderReachesNoHandler)
 {
-    for (QPoint border : {InWindow(Grid(), -1, 50), InWindow(Grid(), -2, 50), InWindow(Grid(), 285, 50),
-                          InWindow(Grid(), 100, 286), InWindow(Grid(), 100, -2)})
+    for (QPoint border : {InWindow(Grid(), -1, 50), InWindow(Grid(), -2, 50), InWindow(Grid(), board::ClientSize, 50),
+                          InWindow(Grid(), 100, board::ClientSize + 1), InWindow(Grid(), 100, -2)})
         Click(Grid(), border);
     EXPECT_TRUE(Form().Presses.empty());
 }
@@ -142,7 +146,7 @@ TEST_F(GridPresses, SlowSecondPressOpensTheEditorAndPressesInsideItReachNoHandle
     EXPECT_TRUE(Grid()->EditorMode());
 
     // A press on the line beside the cell is outside the editor: it closes it and counts.
-    Click(Grid(), InWindow(Grid(), 6 * 19 + 17, 2 * 19 + 5));
+    Click(Grid(), InWindow(Grid(), board::CellStart(6) + board::CellSize, board::CellStart(2) + 5));
     EXPECT_EQ(Form().Presses.size(), 3u);
     EXPECT_FALSE(Grid()->EditorMode());
 }
@@ -160,14 +164,43 @@ TEST_F(GridPresses, DraggingSelectsABlockAndKeepsTheCurrentCell)
 
 using GridCells = TestFormFixture;
 
+// The widget drawn afresh, whatever Qt last repainted of it.
+QImage Render(QWidget* widget)
+{
+    QImage image(widget->size(), QImage::Format_RGB32);
+    widget->render(&image);
+    return image;
+}
+
+// Collects the regions Qt asks a widget to repaint.
+class PaintRegions : public QObject {
+public:
+    explicit PaintRegions(QWidget* widget) : widget_(widget) { widget_->installEventFilter(this); }
+    ~PaintRegions() override { widget_->removeEventFilter(this); }
+    const QRegion& Painted() const { return painted_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::Paint)
+            painted_ += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    QRegion painted_;
+};
+
 TEST_F(GridCells, WrittenTextIsDrawnInItsCellOnly)
 {
     QWidget* view = Grid()->Widget();
-    const QImage before = view->grab().toImage();
+    const QImage before = Render(view);
     Grid()->Cells[3][7] = "X";
-    const QImage after = view->grab().toImage();
+    const QImage after = Render(view);
 
-    const QRect cell = QRect(3 * 19, 7 * 19, 17, 17).translated(2, 2); // inside the border
+    const QRect cell = QRect(board::CellStart(3), board::CellStart(7), board::CellSize, board::CellSize)
+                           .translated(board::Border, board::Border);
     int changedInside = 0, changedOutside = 0;
     for (int y = 0; y < after.height(); ++y)
         for (int x = 0; x < after.width(); ++x)
@@ -177,6 +210,60 @@ TEST_F(GridCells, WrittenTextIsDrawnInItsCellOnly)
     EXPECT_EQ(changedOutside, 0);
     EXPECT_EQ(String(Grid()->Cells[3][7]), "X");
 }
+
+struct RepaintCase {
+    const char* Name;
+    std::function<void(TStringGrid*)> Change;
+};
+
+void PrintTo(const RepaintCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class GridRepaint : public TestFormFixture, public testing::WithParamInterface<RepaintCase> {};
+
+// The grid repaints only the cells that change; every pixel that does change must lie in what
+// it asked Qt to repaint, or the screen keeps the old pixels there.
+TEST_P(GridRepaint, EveryChangedPixelLiesInTheRepaintedRegion)
+{
+    QWidget* view = Grid()->Widget();
+    QCoreApplication::processEvents(); // nothing left to repaint from before
+    const QImage before = Render(view);
+    QRegion painted;
+    {
+        const PaintRegions regions(view);
+        GetParam().Change(Grid());
+        QCoreApplication::processEvents();
+        painted = regions.Painted();
+    }
+    const QImage after = Render(view);
+
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (before.pixel(x, y) == after.pixel(x, y))
+                continue;
+            ++changed;
+            EXPECT_TRUE(painted.contains(QPoint(x, y))) << "pixel " << x << "," << y << " changed unpainted";
+        }
+    }
+    EXPECT_GT(changed, 0) << "the change showed nothing";
+    EXPECT_LT(painted.boundingRect().width(), board::ClientSize) << "the whole grid was repainted";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, GridRepaint,
+    testing::Values(RepaintCase{"CellText", [](TStringGrid* g) { g->Cells[3][7] = "O"; }},
+                    RepaintCase{"CurrentCellMovedByKey", [](TStringGrid* g) { Key(g, Qt::Key_Right); }},
+                    RepaintCase{"CurrentCellMovedByPress", [](TStringGrid* g) { Click(g, CellCentre(g, 6, 9)); }},
+                    RepaintCase{"BlockSelected",
+                                [](TStringGrid* g) {
+                                    Press(g, CellCentre(g, 2, 2));
+                                    Move(g, CellCentre(g, 4, 3));
+                                    Release(g, CellCentre(g, 4, 3));
+                                }}),
+    [](const testing::TestParamInfo<RepaintCase>& row) { return String(row.param.Name); });
 
 TEST_F(GridCells, CellsOffTheGridAreRefused)
 {

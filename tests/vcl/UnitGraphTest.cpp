@@ -1,0 +1,113 @@
+// The units of the component layer include each other in one direction only. A unit is a
+// header with its source file; an include of "vcl/X.h" from either is an edge to unit X.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Graph = std::map<std::string, std::set<std::string>>;
+
+Graph ReadUnits(const std::filesystem::path& folder)
+{
+    static const std::regex include(R"re(^\s*#\s*include\s*"vcl/([A-Za-z0-9_]+)\.h")re");
+    Graph graph;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".h" && extension != ".cpp")
+            continue;
+        const std::string unit = entry.path().stem().string();
+        graph[unit];
+        std::ifstream file(entry.path());
+        std::smatch match;
+        for (std::string line; std::getline(file, line);)
+            if (std::regex_search(line, match, include) && match[1] != unit)
+                graph[unit].insert(match[1]);
+    }
+    return graph;
+}
+
+// A cycle as the units along it, first and last the same; empty when there is none.
+std::vector<std::string> FindCycle(const Graph& graph)
+{
+    enum class Mark { Unvisited, OnPath, Done };
+    std::map<std::string, Mark> marks;
+    std::vector<std::string> path;
+    std::vector<std::string> cycle;
+    std::function<bool(const std::string&)> visit = [&](const std::string& unit) {
+        marks[unit] = Mark::OnPath;
+        path.push_back(unit);
+        const auto edges = graph.find(unit);
+        if (edges != graph.end()) {
+            for (const std::string& next : edges->second) {
+                if (marks[next] == Mark::OnPath) {
+                    cycle.assign(std::find(path.begin(), path.end(), next), path.end());
+                    cycle.push_back(next);
+                    return true;
+                }
+                if (marks[next] == Mark::Unvisited && visit(next))
+                    return true;
+            }
+        }
+        path.pop_back();
+        marks[unit] = Mark::Done;
+        return false;
+    };
+    for (const auto& [unit, edges] : graph)
+        if (marks[unit] == Mark::Unvisited && visit(unit))
+            return cycle;
+    return {};
+}
+
+std::string Joined(const std::vector<std::string>& units)
+{
+    std::string text;
+    for (const std::string& unit : units)
+        text += (text.empty() ? "" : " -> ") + unit;
+    return text;
+}
+
+TEST(VclUnits, IncludesFormNoCycle)
+{
+    const Graph graph = ReadUnits(VCL_SOURCE_DIR);
+    ASSERT_GT(graph.size(), 10u) << "the layer's files were not found in " << VCL_SOURCE_DIR;
+    ASSERT_TRUE(graph.at("Forms").contains("Controls")) << "the includes were not read";
+    EXPECT_EQ(Joined(FindCycle(graph)), "");
+}
+
+TEST(VclUnits, UnitsBelowTheFormsKnowNothingOfThem)
+{
+    const Graph graph = ReadUnits(VCL_SOURCE_DIR);
+    for (const char* lower : {"System", "Classes", "Graphics", "Controls", "StdCtrls", "Grids"})
+        EXPECT_FALSE(graph.at(lower).contains("Forms")) << lower << " includes Forms";
+}
+
+struct CycleCase {
+    const char* Name;
+    Graph Units;
+    std::string Cycle;
+};
+
+class CycleFinder : public testing::TestWithParam<CycleCase> {};
+
+TEST_P(CycleFinder, FindsTheCycleThatIsThere)
+{
+    EXPECT_EQ(Joined(FindCycle(GetParam().Units)), GetParam().Cycle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VclUnits, CycleFinder,
+    testing::Values(CycleCase{"Chain", {{"A", {"B"}}, {"B", {"C"}}, {"C", {}}}, ""},
+                    CycleCase{"Diamond", {{"A", {"B", "C"}}, {"B", {"D"}}, {"C", {"D"}}, {"D", {}}}, ""},
+                    CycleCase{"TwoUnits", {{"A", {"B"}}, {"B", {"A"}}}, "A -> B -> A"},
+                    CycleCase{"ThroughADetour", {{"A", {"B"}}, {"B", {"C", "D"}}, {"C", {}}, {"D", {"B"}}},
+                              "B -> D -> B"}),
+    [](const testing::TestParamInfo<CycleCase>& row) { return std::string(row.param.Name); });
+
+} // namespace
