@@ -163,7 +163,6 @@ public:
     virtual std::string_view ClassName() const { return ClassType().Name(); }
 
     String Name;
-    TComponent* Owner() const { return owner_; }
     const std::vector<TComponent*>& Components() const { return components_; }
 
     // Called once every property from the description is set; throws EPropertyError when the

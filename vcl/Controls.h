@@ -25,7 +25,6 @@ public:
 
     // The Qt widget that the user sees.
     QWidget* Widget() const { return widget_.get(); }
-    TWinControl* Parent() const { return parent_; }
     void SetParent(TWinControl* parent);
 
     void Loaded() override;

@@ -17,6 +17,8 @@
 #include <cerrno> // program_invocation_short_name
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -99,17 +101,36 @@ const char* ProgramName()
     return program_invocation_short_name;
 }
 
-// Qt reports a display it cannot reach as a fatal message and then aborts. While the
-// application starts, that becomes one line on stderr and an ordinary failure exit.
-void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString&)
+// What Qt says while the application starts: a platform it cannot start is reported as
+// warnings with the reason, then a fatal message, and then Qt aborts.
+struct TStartupMessage {
+    QtMsgType Type;
+    QString Text;
+};
+std::vector<TStartupMessage>& StartupMessages()
 {
-    if (type != QtFatalMsg)
-        return; // the fatal message that follows says all that matters
+    static std::vector<TStartupMessage> messages;
+    return messages;
+}
+
+// Qt's fatal message ends the start as one line on stderr, with Qt's own reason, and an
+// ordinary failure exit.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        StartupMessages().push_back({type, message.trimmed()});
+        return;
+    }
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    std::fprintf(stderr,
-                 "%s: cannot open a window: Qt could not start its '%s' platform; is DISPLAY or "
-                 "WAYLAND_DISPLAY set to a running display?\n",
-                 ProgramName(), platform && *platform ? platform : "default");
+    // The first warning is the cause; the rest follow from it.
+    QString reason = StartupMessages().empty() ? message.section('\n', 0, 0) : StartupMessages().front().Text;
+    if (reason.contains(QLatin1String("display"), Qt::CaseInsensitive))
+        reason += QStringLiteral("; is DISPLAY or WAYLAND_DISPLAY set to a running display?");
+    const QString available = QStringLiteral("Available platform plugins are: ");
+    if (const qsizetype at = message.indexOf(available); at >= 0 && reason.contains(QLatin1String("Could not find")))
+        reason += "; the platforms there are " + message.mid(at + available.size()).trimmed().chopped(1);
+    std::fprintf(stderr, "%s: cannot open a window: Qt could not start its '%s' platform: %s\n",
+                 ProgramName(), platform && *platform ? platform : "default", reason.toLocal8Bit().constData());
     std::_Exit(EXIT_FAILURE);
 }
 
@@ -241,6 +262,9 @@ void TApplication::Initialize()
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     qt_ = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
+    // Qt started: what it said on the way goes where its messages go.
+    for (const TStartupMessage& message : std::exchange(StartupMessages(), {}))
+        qt_message_output(message.Type, QMessageLogContext(), message.Text);
     static thread_local const TShutdownAtExit shutdownAtExit;
     // The main form's closing ends Run, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -20,13 +20,7 @@ public:
         bits_ |= Bit(item);
         return *this;
     }
-    constexpr TSet& Exclude(Enum item)
-    {
-        bits_ &= ~Bit(item);
-        return *this;
-    }
     constexpr TSet& operator<<(Enum item) { return Include(item); }
-    constexpr bool Empty() const { return bits_ == 0; }
     constexpr bool operator==(const TSet&) const = default;
 
 private:
