@@ -12,10 +12,18 @@ SANITIZER_ENV = \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: run test bench fuzz build build-sanitized build-fuzz fuzz-corpus deps
+CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-run: build
+.PHONY: run game test bench fuzz package build build-sanitized build-fuzz fuzz-corpus
+
+run: game
 	$(BUILD_DIR)/mrizkovka
+
+# The game alone, with only what building and running it needs.
+game:
+	scripts/install-deps.sh build run
+	$(CONFIGURE) -DBUILD_TESTING=OFF -DMRIZKOVKA_BENCH=OFF
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target mrizkovka
 
 # A fixed number of fuzzed form descriptions, every test, then every test again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -25,7 +33,10 @@ test: build build-sanitized fuzz-corpus
 	$(SANITIZER_ENV) ctest --test-dir $(SANITIZED_DIR) --output-on-failure -j $(JOBS)
 
 # Start-up and memory against the reference window, then the in-process costs.
-bench: build
+bench:
+	scripts/install-deps.sh build run bench
+	$(CONFIGURE) -DBUILD_TESTING=OFF -DMRIZKOVKA_BENCH=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	bench/startup.sh $(BUILD_DIR)
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/in_process_benchmarks
 
@@ -33,15 +44,24 @@ fuzz: fuzz-corpus
 	$(FUZZ_DIR)/fuzz/form_reader_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 		$(FUZZ_FLAGS) $(FUZZ_DIR)/corpus
 
-build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The Debian package, in the build folder.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# The game, every test and the benchmarks, which are built with the tests so that they keep
+# building.
+build:
+	scripts/install-deps.sh build run test bench
+	$(CONFIGURE) -DBUILD_TESTING=ON -DMRIZKOVKA_BENCH=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-build-sanitized: deps
+build-sanitized:
+	scripts/install-deps.sh build run test
 	cmake -S . -B $(SANITIZED_DIR) -DCMAKE_BUILD_TYPE=Debug -DMRIZKOVKA_SANITIZE=ON
 	cmake --build $(SANITIZED_DIR) -j $(JOBS)
 
-build-fuzz: deps
+build-fuzz:
+	scripts/install-deps.sh build run fuzz
 	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMRIZKOVKA_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 
@@ -49,6 +69,3 @@ build-fuzz: deps
 fuzz-corpus: build-fuzz
 	mkdir -p $(FUZZ_DIR)/corpus
 	cp ui/Unit2.dfm fuzz/seeds/*.dfm $(FUZZ_DIR)/corpus/
-
-deps:
-	scripts/install-deps.sh

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in debian-packages.txt that are not installed yet.
+# Installs the Debian packages that a purpose needs and that are not installed yet.
+# Usage: scripts/install-deps.sh PURPOSE...  where a purpose is a list in scripts/packages/:
+# build, run, test, fuzz or bench.
 set -euo pipefail
 
-list="$(dirname "$0")/debian-packages.txt"
+lists="$(dirname "$0")/packages"
 missing=()
-while read -r package _; do
-    [[ -z "$package" || "$package" == \#* ]] && continue
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-    [[ "$status" == installed ]] || missing+=("$package")
-done < "$list"
+for purpose in "$@"; do
+    [[ -f "$lists/$purpose.txt" ]] || { echo "install-deps: no package list for '$purpose'" >&2; exit 2; }
+    while read -r package _; do
+        [[ -z "$package" || "$package" == \#* ]] && continue
+        status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+        [[ "$status" == installed || " ${missing[*]} " == *" $package "* ]] || missing+=("$package")
+    done <"$lists/$purpose.txt"
+done
 
 if ((${#missing[@]} == 0)); then
     exit 0

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The install rules and the Debian package made from them: every file a desktop needs is
-# installed, the launcher and the metainfo validate, and the package carries the same files,
-# derives its dependencies from the binary and installs into an empty root.
+# installed, the launcher and the metainfo validate, and the package carries the same files
+# with the program in /usr/games, stripped, derives its dependencies from the binary, passes
+# lintian without an error or a warning, and installs into an empty root.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -10,8 +11,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 id=cz.mrizkovka.Mrizkovka
 files=(
-    bin/mrizkovka
     share/applications/$id.desktop
+    share/man/man6/mrizkovka.6.gz
+    share/doc/mrizkovka/changelog.gz
+    share/doc/mrizkovka/copyright
     share/metainfo/$id.metainfo.xml
     share/icons/hicolor/scalable/apps/$id.svg
 )
@@ -20,7 +23,7 @@ for size in 16 24 32 48 64 128 256; do
 done
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-for file in "${files[@]}"; do
+for file in bin/mrizkovka "${files[@]}"; do
     [[ -f "$work/prefix/$file" ]] || fail "cmake --install did not install $file"
 done
 [[ $(identify -format %wx%h "$work/prefix/share/icons/hicolor/48x48/apps/$id.png") == 48x48 ]] ||
@@ -32,9 +35,16 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >/dev/null
 package=$(ls "$work"/package/mrizkovka_*_amd64.deb 2>/dev/null | head -n 1)
 [[ -n "$package" ]] || fail "cpack made no package"
 contents=$(dpkg-deb -c "$package")
-for file in "${files[@]}"; do
+for file in games/mrizkovka "${files[@]}"; do
     grep -q "\./usr/$file\$" <<<"$contents" || fail "the package lacks /usr/$file"
 done
+! grep -q "\./usr/bin/" <<<"$contents" || fail "the package has a /usr/bin; Debian keeps games in /usr/games"
+license=$(sed -n 's/^MRIZKOVKA_LICENSE:STRING=//p' "$build/CMakeCache.txt")
+dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/doc/mrizkovka/copyright | grep -q "^License: $license\$" ||
+    fail "the copyright file does not state the license setting $license"
+# Debian's own checks: no error and no warning (informational tags are allowed).
+lintian --no-tag-display-limit "$package" >"$work/lintian.log" 2>&1 || true
+! grep -E '^[EW]: ' "$work/lintian.log" || fail "lintian: $(grep -E '^[EW]: ' "$work/lintian.log" | tr '\n' ' ')"
 depends=$(dpkg-deb -f "$package" Depends)
 for dependency in libqt6widgets6 libqt6gui6 libc6 qt6-qpa-plugins fonts-liberation2; do
     grep -q "$dependency" <<<"$depends" || fail "the package does not depend on $dependency: $depends"
@@ -44,8 +54,16 @@ done
 root="$work/root"
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
-dpkg --root="$root" --force-depends --force-not-root --force-script-chrootless \
+# dpkg looks for ldconfig and start-stop-daemon on PATH, which for a user lacks /usr/sbin.
+PATH="$PATH:/usr/sbin:/sbin" dpkg --root="$root" --force-depends --force-not-root --force-script-chrootless \
     --log=/dev/null -i "$package" >/dev/null
-[[ -x "$root/usr/bin/mrizkovka" ]] || fail "installing the package put no program in /usr/bin"
+[[ -x "$root/usr/games/mrizkovka" ]] || fail "installing the package put no program in /usr/games"
+# The launcher's command is found on a user's PATH.
+exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$id.desktop")
+found=
+for dir in /usr/local/bin /usr/bin /bin /usr/local/games /usr/games; do
+    [[ -x "$root$dir/${exec_line%% *}" ]] && found=$dir
+done
+[[ -n "$found" ]] || fail "the launcher runs '$exec_line', which is on no user's PATH"
 dpkg --root="$root" -s mrizkovka | grep -q "Status: install ok installed" || fail "the package is not installed"
 echo "PASS: installed files, validated launcher and metainfo, package with $(wc -l <<<"$contents") entries"
