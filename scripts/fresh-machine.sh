@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Runs a command of the README's on a fresh Debian 12, the way a new user meets the project: a
+# minimal root (debootstrap's minbase with ca-certificates, git, make and sudo; no compiler and
+# no package lists), a clone of this repository's committed HEAD, and an ordinary user with
+# passwordless sudo, the PATH a user has and no display. Prints how long each step took.
+#
+#   scripts/fresh-machine.sh [--root] [--keep] [--env VAR=VALUE]... 'make test'
+#
+# --root runs the command as root instead; --keep keeps the root for a look afterwards;
+# --env adds to the command's environment (DISPLAY=127.0.0.1:5 shows `make run` on an X server
+# started on this machine with `Xvfb :5 -listen tcp -ac`). For people to run by hand, not part
+# of the test suite. Needs root or sudo; installs debootstrap when it is missing. The minimal
+# root is made once and kept as a tarball in FRESH_ROOT_CACHE.
+set -euo pipefail
+
+arguments=("$@")
+as_root=0
+keep=0
+extra_env=()
+while (($#)); do
+    case $1 in
+    --root) as_root=1 ;;
+    --keep) keep=1 ;;
+    --env) extra_env+=("$2"); shift ;;
+    -*) echo "fresh-machine: unknown option $1" >&2; exit 2 ;;
+    *) break ;;
+    esac
+    shift
+done
+(($# == 1)) || { sed -n '2,13p' "$0" >&2; exit 2; }
+command=$1
+repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
+
+if [[ $(id -u) -ne 0 ]]; then
+    exec sudo -- env "FRESH_ROOT_CACHE=${FRESH_ROOT_CACHE:-}" "$0" "${arguments[@]}"
+fi
+
+cache=${FRESH_ROOT_CACHE:-/var/tmp/mrizkovka-fresh-root.tar}
+started=$SECONDS
+step_started=$SECONDS
+step() {
+    printf 'fresh-machine: %-44s %4d s\n' "$1" $((SECONDS - step_started)) >&2
+    step_started=$SECONDS
+}
+
+# The archive this machine's apt uses for bookworm, in one-line or deb822 sources.
+archive() {
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+        awk '$1 == "deb" { i = 2; if ($i ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
+                           if ($(i + 1) == "bookworm") { print $i; exit } }'
+    cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
+        awk 'tolower($1) == "uris:" { uri = $2 } tolower($1) == "suites:" && / bookworm( |$)/ { print uri; exit }'
+}
+
+if [[ ! -s "$cache" ]]; then
+    command -v debootstrap >/dev/null ||
+        { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null; }
+    mirror=$(archive | head -n 1)
+    [[ -n "$mirror" ]] || { echo "fresh-machine: no bookworm archive in this machine's apt sources" >&2; exit 1; }
+    build=$(mktemp -d)
+    debootstrap --variant=minbase --include=ca-certificates,git,make,sudo bookworm "$build" "$mirror" >/dev/null
+    cp /etc/apt/sources.list "$build/etc/apt/" 2>/dev/null || true
+    cp /etc/apt/sources.list.d/* "$build/etc/apt/sources.list.d/" 2>/dev/null || true
+    rm -rf "$build/var/lib/apt/lists/"* # a fresh machine has no package lists
+    tar --numeric-owner -cf "$cache" -C "$build" .
+    rm -rf --one-file-system "$build"
+    step "made the minimal Debian 12 root"
+fi
+
+root=$(mktemp -d /var/tmp/fresh-machine.XXXXXX)
+cleanup() {
+    local status=$?
+    local process inside
+    for process in /proc/[0-9]*; do # what the command left running in the root
+        inside=$(readlink "$process/root" 2>/dev/null) || continue
+        [[ $inside == "$root" || $inside == "$root"/* ]] && kill -KILL "${process#/proc/}" 2>/dev/null
+    done
+    sleep 1
+    for mount in $(awk -v r="$root" 'index($5, r) == 1 { print $5 }' /proc/self/mountinfo | sort -r); do
+        umount "$mount" 2>/dev/null || umount -l "$mount"
+    done
+    if ((keep)); then echo "fresh-machine: kept $root" >&2; else rm -rf --one-file-system "$root"; fi
+    exit "$status"
+}
+trap cleanup EXIT
+tar --numeric-owner -xpf "$cache" -C "$root"
+for dir in proc sys dev dev/pts; do mount --bind "/$dir" "$root/$dir"; done
+mount -t tmpfs tmpfs "$root/dev/shm"
+cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+printf '127.0.0.1 localhost\n127.0.1.1 %s\n' "$(hostname)" >"$root/etc/hosts"
+chroot "$root" /usr/sbin/useradd --create-home --shell /bin/bash user
+echo 'user ALL=(ALL:ALL) NOPASSWD: ALL' >"$root/etc/sudoers.d/user"
+step "unpacked a fresh root with user 'user'"
+
+git -c safe.directory='*' clone --quiet --no-local "$repo" "$root/home/user/project"
+chroot "$root" chown -R user:user /home/user
+step "cloned HEAD $(git -C "$repo" rev-parse --short HEAD)"
+[[ -z "$(git -C "$repo" status --porcelain)" ]] || echo "fresh-machine: uncommitted changes are not in the clone" >&2
+
+if ((as_root)); then
+    environment=(HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
+    become=()
+else
+    # A user's PATH on Debian: no /usr/sbin, no /sbin.
+    environment=(HOME=/home/user USER=user LOGNAME=user PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games)
+    become=(/usr/bin/setpriv --reuid=user --regid=user --init-groups --)
+fi
+echo "fresh-machine: running as $( ((as_root)) && echo root || echo user): $command" >&2
+status=0
+chroot "$root" /usr/bin/env -i -C /home/user/project "${environment[@]}" TERM=dumb "${extra_env[@]}" \
+    "${become[@]}" /bin/bash -lc "$command" </dev/null || status=$?
+step "ran '$command' (exit status $status)"
+printf 'fresh-machine: %-44s %4d s; the root holds %s\n' "all" $((SECONDS - started)) \
+    "$(du -sh --one-file-system "$root" | cut -f1)" >&2
+exit "$status"
