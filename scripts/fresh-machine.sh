@@ -84,6 +84,7 @@ cleanup() {
 }
 trap cleanup EXIT
 tar --numeric-owner -xpf "$cache" -C "$root"
+chmod 755 "$root" # mktemp's folder is the root's /: everyone walks through it
 for dir in proc sys dev dev/pts; do mount --bind "/$dir" "$root/$dir"; done
 mount -t tmpfs tmpfs "$root/dev/shm"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
