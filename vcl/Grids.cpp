@@ -1,5 +1,6 @@
 #include "vcl/Grids.h"
 
+#include "vcl/DesignMetrics.h"
 #include "vcl/GridAccessible.h"
 #include "vcl/GridWidget.h"
 #include "vcl/QtSupport.h"
@@ -280,6 +281,7 @@ TGridRect TStringGrid::Selection() const
 void TStringGrid::Loaded()
 {
     TWinControl::Loaded();
+    textAscent_ = DesignMetricsOf(View()->font()).Ascent;
     if (fixedCols_ != 0 || fixedRows_ != 0)
         throw EPropertyError("fixed rows and columns are not supported: set FixedCols and FixedRows to 0");
     // The grid does not scroll: every cell must show whole in the client area.
@@ -496,8 +498,8 @@ void TStringGrid::Paint(QPainter& painter, const QRect& dirty) const
             if (!text.empty()) {
                 painter.setPen(highlighted ? palette.color(QPalette::HighlightedText)
                                            : palette.color(QPalette::Text));
-                painter.drawText(cell.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                                 ToQString(text));
+                // Two pixels in from the cell's top left, the baseline the font's design ascent below.
+                painter.drawText(QPointF(cell.left() + 2, cell.top() + 2 + textAscent_), ToQString(text));
             }
             if (current && focused && !editorOpen_)
                 DrawFocusMark(painter, cell, palette.color(QPalette::Text));

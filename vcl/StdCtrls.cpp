@@ -1,22 +1,57 @@
 #include "vcl/StdCtrls.h"
 
+#include "vcl/DesignMetrics.h"
 #include "vcl/QtSupport.h"
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+
+#include <optional>
 
 namespace {
 
-std::unique_ptr<QWidget> NewLabel()
-{
-    auto label = std::make_unique<QLabel>();
-    // Captions are plain text drawn from the top left, as the description places them.
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(false);
-    return label;
-}
+// A caption drawn as the design measured it: its baseline the font's Windows ascent below
+// the top, its natural height that ascent and descent. A QLabel still, so that screen readers
+// know it as one.
+class CaptionLabel : public QLabel {
+public:
+    CaptionLabel()
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(false);
+    }
+
+    QSize sizeHint() const override { return {DesignWidthOf(font(), text()), Metrics().Height()}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(QPointF(0, Metrics().Ascent), text());
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            metrics_.reset();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    const DesignMetrics& Metrics() const
+    {
+        if (!metrics_)
+            metrics_ = DesignMetricsOf(font()); // reads the font's tables: once per font
+        return *metrics_;
+    }
+
+    mutable std::optional<DesignMetrics> metrics_;
+};
 
 // A push button that Enter clicks when it has the focus, as Space does.
 class PushButton : public QPushButton {
@@ -47,7 +82,7 @@ const TComponentClass TButton::Class{
     {Property<TButton>("Caption", [](TButton& c, const TDfmProperty& p) { c.Caption = AsString(p); }),
      EventProperty("OnClick", &TButton::OnClick)}};
 
-TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, NewLabel()) {}
+TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, std::make_unique<CaptionLabel>()) {}
 
 String TLabel::GetCaption() const
 {

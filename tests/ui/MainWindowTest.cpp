@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 
 #include <cstring>
@@ -45,11 +47,12 @@ TEST_F(MainWindow, ControlsStandWhereTheDescriptionPutsThemInTheirFonts)
     for (const Expected& e : controls) {
         const QWidget* widget = e.Control->Widget();
         if (dynamic_cast<const TLabel*>(e.Control)) {
-            // Labels size themselves to their caption: the whole text shows.
+            // Labels keep the design's height, the Windows metrics of their font, and size
+            // their width to their caption: Wine's Tahoma is wider than the design's.
             EXPECT_EQ(widget->pos(), e.Geometry.topLeft()) << e.Control->Name;
+            EXPECT_EQ(widget->height(), e.Geometry.height()) << e.Control->Name;
             const QLabel* label = static_cast<const QLabel*>(widget);
             EXPECT_GE(widget->width(), label->fontMetrics().horizontalAdvance(label->text())) << e.Control->Name;
-            EXPECT_GE(widget->height(), label->fontMetrics().height()) << e.Control->Name;
         } else {
             EXPECT_EQ(widget->geometry(), e.Geometry) << e.Control->Name;
         }
@@ -60,6 +63,40 @@ TEST_F(MainWindow, ControlsStandWhereTheDescriptionPutsThemInTheirFonts)
     EXPECT_EQ(Form2->Label1->Widget()->palette().color(QPalette::WindowText), QColor(128, 0, 0));
     EXPECT_EQ(QFontInfo(Form2->Label1->Widget()->font()).family(), "Tahoma");
     EXPECT_EQ(QFontInfo(Grid()->Widget()->font()).family(), "Liberation Sans"); // Arial's metrics
+}
+
+// The heading as the design draws it: its baseline 32 pixels below the label's top, which is
+// Tahoma's Windows ascent at 32 pixels (usWinAscent 2049 of 2048 units per em). Drawn without
+// any clip on a larger canvas, all of its ink lies inside the label, carons included, and the
+// label shows exactly that.
+TEST_F(MainWindow, HeadingShowsWholeWithItsBaselineWhereTheDesignPutsIt)
+{
+    QWidget* label = Form2->Label1->Widget();
+    const QColor background = Form2->Widget()->palette().color(QPalette::Window);
+    constexpr int Margin = 20;
+    QImage unclipped(label->size() + QSize(2 * Margin, 2 * Margin), QImage::Format_RGB32);
+    unclipped.fill(background);
+    {
+        QPainter painter(&unclipped);
+        painter.setFont(label->font());
+        painter.setPen(QColor(128, 0, 0));
+        painter.drawText(QPointF(Margin, Margin + 32), QStringLiteral("Mřížkovka"));
+    }
+    QRect ink;
+    for (int y = 0; y < unclipped.height(); ++y)
+        for (int x = 0; x < unclipped.width(); ++x)
+            if (unclipped.pixelColor(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+    const QRect labelArea(QPoint(Margin, Margin), label->size());
+    EXPECT_TRUE(labelArea.contains(ink)) << "ink " << ink.x() - Margin << "," << ink.y() - Margin << " "
+                                         << ink.width() << "x" << ink.height() << " in a label of "
+                                         << label->width() << "x" << label->height();
+    EXPECT_LE(ink.top() - Margin, 5) << "the carons' tops should come near the top";
+
+    QImage shown(label->size(), QImage::Format_RGB32);
+    shown.fill(background);
+    label->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(shown, unclipped.copy(labelArea)) << "the label draws its caption elsewhere";
 }
 
 TEST_F(MainWindow, ControlsKeepTheirPlaceWhenTheWindowIsResized)
