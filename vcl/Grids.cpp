@@ -1,6 +1,6 @@
 #include "vcl/Grids.h"
 
-#include "vcl/DesignMetrics.h"
+#include "vcl/DesignText.h"
 #include "vcl/GridAccessible.h"
 #include "vcl/GridWidget.h"
 #include "vcl/QtSupport.h"
@@ -142,6 +142,10 @@ protected:
     bool IsCurrent(int column, int row) const override { return column == grid_->col_ && row == grid_->row_; }
     bool IsSelected(int column, int row) const override { return grid_->Selection().Contains(column, row); }
 
+public:
+    // How the cells' texts are laid out and drawn, in the grid's font.
+    const DesignText& CellText() const { return cellText_.For(font()); }
+
 private:
     static QAccessibleInterface* CreateAccessible(const QString&, QObject* object)
     {
@@ -150,6 +154,7 @@ private:
     }
 
     TStringGrid* grid_;
+    mutable DesignTextCache cellText_;
 };
 
 struct TStringGridProperties {
@@ -281,7 +286,6 @@ TGridRect TStringGrid::Selection() const
 void TStringGrid::Loaded()
 {
     TWinControl::Loaded();
-    textAscent_ = DesignMetricsOf(View()->font()).Ascent;
     if (fixedCols_ != 0 || fixedRows_ != 0)
         throw EPropertyError("fixed rows and columns are not supported: set FixedCols and FixedRows to 0");
     // The grid does not scroll: every cell must show whole in the client area.
@@ -483,7 +487,6 @@ void TStringGrid::Paint(QPainter& painter, const QRect& dirty) const
     const int pitchX = ColumnPitch();
     const int pitchY = RowPitch();
     const TGridRect selection = Selection();
-    painter.setFont(View()->font());
     const int firstRow = std::max(dirty.top() / pitchY, 0), lastRow = std::min(dirty.bottom() / pitchY, rowCount_ - 1);
     const int firstCol = std::max(dirty.left() / pitchX, 0), lastCol = std::min(dirty.right() / pitchX, colCount_ - 1);
     for (int Row = firstRow; Row <= lastRow; ++Row) {
@@ -499,7 +502,9 @@ void TStringGrid::Paint(QPainter& painter, const QRect& dirty) const
                 painter.setPen(highlighted ? palette.color(QPalette::HighlightedText)
                                            : palette.color(QPalette::Text));
                 // Two pixels in from the cell's top left, the baseline the font's design ascent below.
-                painter.drawText(QPointF(cell.left() + 2, cell.top() + 2 + textAscent_), ToQString(text));
+                const DesignText& cellText = View()->CellText();
+                cellText.Draw(painter, QPointF(cell.left() + 2, cell.top() + 2 + cellText.Metrics().Ascent),
+                              ToQString(text));
             }
             if (current && focused && !editorOpen_)
                 DrawFocusMark(painter, cell, palette.color(QPalette::Text));

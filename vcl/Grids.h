@@ -132,5 +132,4 @@ private:
     int anchorCol_ = 0, anchorRow_ = 0; // the other corner of the selection
     bool selecting_ = false;            // a left drag is extending the selection
     bool editorOpen_ = false;
-    int textAscent_ = 0; // from a text's top to its baseline, in the grid's font
 };

@@ -1,14 +1,16 @@
 #include "vcl/StdCtrls.h"
 
-#include "vcl/DesignMetrics.h"
+#include "vcl/DesignText.h"
 #include "vcl/QtSupport.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
-#include <optional>
+#include <cmath>
 
 namespace {
 
@@ -23,34 +25,25 @@ public:
         setWordWrap(false);
     }
 
-    QSize sizeHint() const override { return {DesignWidthOf(font(), text()), Metrics().Height()}; }
+    QSize sizeHint() const override
+    {
+        const DesignText& caption = Caption();
+        return {caption.Width(text()), caption.Metrics().Height()};
+    }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setFont(font());
         painter.setPen(palette().color(foregroundRole()));
-        painter.drawText(QPointF(0, Metrics().Ascent), text());
-    }
-
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::FontChange)
-            metrics_.reset();
-        QLabel::changeEvent(event);
+        const DesignText& caption = Caption();
+        caption.Draw(painter, QPointF(0, caption.Metrics().Ascent), text());
     }
 
 private:
-    const DesignMetrics& Metrics() const
-    {
-        if (!metrics_)
-            metrics_ = DesignMetricsOf(font()); // reads the font's tables: once per font
-        return *metrics_;
-    }
-
-    mutable std::optional<DesignMetrics> metrics_;
+    const DesignText& Caption() const { return caption_.For(font()); }
+    mutable DesignTextCache caption_;
 };
 
 // A push button that Enter clicks when it has the focus, as Space does.
@@ -59,6 +52,28 @@ public:
     using QPushButton::QPushButton;
 
 protected:
+    // The style draws the button; the caption is drawn as the design measures it, centred.
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+
+        const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        const DesignText& text = caption_.For(font());
+        QPointF origin(std::round(contents.left() + (contents.width() - text.Advance(caption)) / 2),
+                       std::round(contents.top() + (contents.height() - text.Metrics().Height()) / 2.0)
+                           + text.Metrics().Ascent);
+        if (isDown())
+            origin += QPointF(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                              style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+        painter.setPen(palette().color(QPalette::ButtonText));
+        text.Draw(painter, origin, caption);
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
@@ -68,6 +83,9 @@ protected:
         }
         QPushButton::keyPressEvent(event);
     }
+
+private:
+    DesignTextCache caption_;
 };
 
 } // namespace

@@ -1,11 +1,19 @@
 // The main window at the device pixel ratio that QT_SCALE_FACTOR sets: the layout keeps the
 // design's logical pixels, grid lines land at the scaled places, marks are drawn at full
-// resolution, and a press on any device pixel plays the cell drawn there, lines included.
+// resolution, a press on any device pixel plays the cell drawn there, lines included, and
+// the captions marked bold are drawn heavier at the bold face's width.
 #include "tests/ui/MainWindowFixture.h"
 
 #include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRawFont>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 #include <cstdlib>
 
 namespace {
@@ -136,6 +144,104 @@ TEST_F(HighDensity, MarksAreDrawnAtTheDeviceResolution)
                 mixedBlocks += image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p || image.pixel(x + 1, y + 1) != p;
             }
         EXPECT_GT(mixedBlocks, 5);
+    }
+}
+
+// A widget drawn alone at the test's device pixel ratio, over the window's colour.
+QImage Drawn(QWidget* widget)
+{
+    const qreal ratio = ExpectedRatio();
+    QImage image(widget->size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Form2->Widget()->palette().color(QPalette::Window));
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// How much darker than plain a drawing is, summed over its pixels.
+double InkOver(const QImage& drawn, const QImage& plain)
+{
+    double ink = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            ink += std::max(0, qGray(plain.pixel(x, y)) - qGray(drawn.pixel(x, y)));
+    return ink;
+}
+
+// The caption's advance in Wine's bold Tahoma file: the width its text keeps.
+qreal BoldFileAdvance(const QString& caption, int pixelSize)
+{
+    const QRawFont bold(QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf"), pixelSize);
+    qreal advance = 0;
+    for (const QPointF& glyph : bold.advancesForGlyphIndexes(bold.glyphIndexesForString(caption)))
+        advance += glyph.x();
+    return advance;
+}
+
+// From the left ink edge of the first bar to that of the last in a drawing of "|...|", in
+// device pixels: the advance of the bar and of what stands between, whatever the emboldening
+// or the centring does to the ink.
+int BarToBar(const QImage& drawn, const QImage& plain)
+{
+    std::vector<bool> inked(static_cast<std::size_t>(drawn.width()), false);
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (qGray(plain.pixel(x, y)) - qGray(drawn.pixel(x, y)) > 64)
+                inked[static_cast<std::size_t>(x)] = true;
+    const auto first = std::find(inked.begin(), inked.end(), true);
+    auto last = std::find(inked.rbegin(), inked.rend(), true);
+    last = std::find(last, inked.rend(), false); // the left edge of the last bar's run
+    return static_cast<int>(inked.rend() - last) - static_cast<int>(first - inked.begin());
+}
+
+TEST_F(HighDensity, BoldCaptionsAreHeavierThanRegularAtTheBoldFacesWidth)
+{
+    struct Caption {
+        TControl* Control;
+        std::function<void(const QString&)> SetText;
+        QString Text;
+    };
+    auto* button1 = static_cast<QPushButton*>(Form2->Button1->Widget());
+    auto* button2 = static_cast<QPushButton*>(Form2->Button2->Widget());
+    auto* label2 = static_cast<QLabel*>(Form2->Label2->Widget());
+    auto* label3 = static_cast<QLabel*>(Form2->Label3->Widget());
+    const Caption captions[] = {
+        {Form2->Button1, [button1](const QString& t) { button1->setText(t); }, button1->text()},
+        {Form2->Button2, [button2](const QString& t) { button2->setText(t); }, button2->text()},
+        {Form2->Label2, [label2](const QString& t) { label2->setText(t); }, label2->text()},
+        {Form2->Label3, [label3](const QString& t) { label3->setText(t); }, label3->text()},
+    };
+    const qreal ratio = ExpectedRatio();
+    for (const Caption& caption : captions) {
+        QWidget* widget = caption.Control->Widget();
+        const QFont bold = widget->font();
+        ASSERT_TRUE(bold.bold()) << caption.Control->Name;
+        const QImage shown = Drawn(widget);
+        QFont regular = bold;
+        regular.setBold(false);
+        widget->setFont(regular);
+        const QImage inRegular = Drawn(widget);
+        widget->setFont(bold);
+        caption.SetText(QString());
+        const QImage plain = Drawn(widget);
+        caption.SetText(caption.Text);
+
+        EXPECT_GE(InkOver(shown, plain) / InkOver(inRegular, plain), 1.3) << caption.Control->Name << " does not look bold";
+
+        // The caption's advance, measured between bars drawn before and after it.
+        const QSize size = widget->size();
+        widget->resize(size + QSize(40, 0)); // room for the bars beside a label's caption
+        caption.SetText(QString());
+        const QImage wider = Drawn(widget);
+        caption.SetText("|" + caption.Text + "|");
+        const int around = BarToBar(Drawn(widget), wider);
+        caption.SetText(QStringLiteral("||"));
+        const int bars = BarToBar(Drawn(widget), wider);
+        caption.SetText(caption.Text);
+        widget->resize(size);
+        const qreal advance = (around - bars) / ratio;
+        EXPECT_NEAR(advance, BoldFileAdvance(caption.Text, bold.pixelSize()), 1.0)
+            << caption.Control->Name << "'s caption does not keep the bold face's width";
     }
 }
 

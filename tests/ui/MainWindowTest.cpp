@@ -99,6 +99,47 @@ TEST_F(MainWindow, HeadingShowsWholeWithItsBaselineWhereTheDesignPutsIt)
     EXPECT_EQ(shown, unclipped.copy(labelArea)) << "the label draws its caption elsewhere";
 }
 
+// The grid as drawn, in its client coordinates.
+QImage GridClient()
+{
+    QWidget* view = Form2->StringGrid1->Widget();
+    QImage image(view->size(), QImage::Format_RGB32);
+    view->render(&image);
+    return image.copy(board::Border, board::Border, board::ClientSize, board::ClientSize);
+}
+
+// Pixels of the outermost ring of cell (Col, Row) in colour.
+int RingPixelsIn(const QImage& client, int Col, int Row, QColor colour)
+{
+    const QRect cell(board::CellStart(Col), board::CellStart(Row), board::CellSize, board::CellSize);
+    int count = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if ((x == cell.left() || x == cell.right() || y == cell.top() || y == cell.bottom())
+                && client.pixelColor(x, y) == colour)
+                ++count;
+    return count;
+}
+
+TEST_F(MainWindow, CurrentCellShowsAFocusMarkAfterAPressAndTheSelectionWithoutFocus)
+{
+    const QPalette palette = Grid()->Widget()->palette();
+    const QColor text = palette.color(QPalette::Text), highlight = palette.color(QPalette::Highlight);
+    PressCell(5, 5);
+    ASSERT_TRUE(Grid()->Widget()->hasFocus());
+    QImage client = GridClient();
+    // A dotted frame: every other pixel of the cell's edge, 64 pixels around a 17-pixel cell.
+    EXPECT_GE(RingPixelsIn(client, 5, 5, text), 24) << "no focus mark on the pressed cell";
+    EXPECT_EQ(RingPixelsIn(client, 0, 0, text), 0) << "the mark stayed on the cell before";
+
+    // Focus elsewhere: the current cell shows as the selection.
+    Click(Form2->Button2, CentreOf(Form2->Button2));
+    ASSERT_FALSE(Grid()->Widget()->hasFocus());
+    client = GridClient();
+    EXPECT_EQ(RingPixelsIn(client, 5, 5, text), 0);
+    EXPECT_EQ(client.pixelColor(board::CellMiddle(5), board::CellStart(5) + 1), highlight);
+}
+
 TEST_F(MainWindow, ControlsKeepTheirPlaceWhenTheWindowIsResized)
 {
     Form2->Widget()->resize(700, 600);

@@ -1,0 +1,104 @@
+#include "vcl/DesignText.h"
+
+#include "vcl/FontRegistry.h"
+
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int BigEndian16(const QByteArray& table, int offset)
+{
+    return (static_cast<unsigned char>(table[offset]) << 8) | static_cast<unsigned char>(table[offset + 1]);
+}
+
+} // namespace
+
+DesignMetrics DesignMetricsOf(const QFont& font)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray os2 = raw.fontTable("OS/2");
+    const QByteArray head = raw.fontTable("head");
+    // usWinAscent and usWinDescent are at 74 and 76 of OS/2; unitsPerEm at 18 of head.
+    if (os2.size() >= 78 && head.size() >= 20 && BigEndian16(head, 18) > 0) {
+        const double pixelsPerUnit = raw.pixelSize() / BigEndian16(head, 18);
+        return {static_cast<int>(std::lround(BigEndian16(os2, 74) * pixelsPerUnit)),
+                static_cast<int>(std::lround(BigEndian16(os2, 76) * pixelsPerUnit))};
+    }
+    const QFontMetrics metrics(font);
+    return {metrics.ascent(), metrics.descent()};
+}
+
+DesignText::DesignText(const QFont& font) : font_(font), metrics_(DesignMetricsOf(font))
+{
+    if (!font.bold())
+        return;
+    const QString boldFile = BoldMetricsFile(font.family());
+    if (boldFile.isEmpty())
+        return;
+    // The family is registered without its bold file, so Qt emboldens its regular face.
+    spacing_ = QRawFont(boldFile, font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF());
+}
+
+const QRawFont& DesignText::StrokesFor(qreal ratio) const
+{
+    if (!strokes_.isValid() || strokesRatio_ != ratio) {
+        // Qt emboldens a face by its size untransformed: drawn at a device pixel ratio through
+        // a scaled painter, it would be emboldened less. So the face is made at device pixels.
+        strokes_ = QRawFont::fromFont(font_);
+        strokes_.setPixelSize(font_.pixelSize() * ratio);
+        strokesRatio_ = ratio;
+    }
+    return strokes_;
+}
+
+qreal DesignText::Advance(const QString& text) const
+{
+    if (!spacing_.isValid())
+        return QFontMetricsF(font_).horizontalAdvance(text);
+    qreal advance = 0;
+    for (const QPointF& glyph : spacing_.advancesForGlyphIndexes(spacing_.glyphIndexesForString(text)))
+        advance += glyph.x();
+    return advance;
+}
+
+int DesignText::Width(const QString& text) const
+{
+    if (spacing_.isValid()) // Qt's emboldening widens a glyph by part of a pixel
+        return static_cast<int>(std::ceil(Advance(text))) + 1;
+    // A glyph can reach past its advance, as an italic's last letter does.
+    const QFontMetricsF metrics(font_);
+    return static_cast<int>(std::ceil(std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right())));
+}
+
+void DesignText::Draw(QPainter& painter, QPointF origin, const QString& text) const
+{
+    const QList<QPointF> advances = spacing_.isValid() ? spacing_.advancesForGlyphIndexes(spacing_.glyphIndexesForString(text))
+                                                       : QList<QPointF>();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QList<quint32> glyphs = advances.isEmpty() ? QList<quint32>() : StrokesFor(ratio).glyphIndexesForString(text);
+    if (glyphs.isEmpty() || glyphs.size() != advances.size() || font_.pixelSize() <= 0) {
+        painter.setFont(font_);
+        painter.drawText(origin, text);
+        return;
+    }
+    // Each glyph of the emboldened face, in device pixels, where the bold file puts it.
+    QList<QPointF> positions;
+    qreal x = 0;
+    for (const QPointF& advance : advances) {
+        positions.append(QPointF(x * ratio, 0));
+        x += advance.x();
+    }
+    QGlyphRun run;
+    run.setRawFont(StrokesFor(ratio));
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.save();
+    painter.scale(1 / ratio, 1 / ratio);
+    painter.drawGlyphRun(origin * ratio, run);
+    painter.restore();
+}
