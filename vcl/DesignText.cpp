@@ -37,11 +37,8 @@ DesignText::DesignText(const QFont& font) : font_(font), metrics_(DesignMetricsO
 {
     if (!font.bold())
         return;
-    const QString boldFile = BoldMetricsFile(font.family());
-    if (boldFile.isEmpty())
-        return;
-    // The family is registered without its bold file, so Qt emboldens its regular face.
-    spacing_ = QRawFont(boldFile, font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF());
+    // Such a family is registered without its bold file, so Qt emboldens its regular face.
+    spacing_ = BoldSpacingFont(font.family(), font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF());
 }
 
 const QRawFont& DesignText::StrokesFor(qreal ratio) const

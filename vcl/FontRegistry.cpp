@@ -15,18 +15,18 @@ struct FontFiles {
     const char* bold;
 };
 
-// Filled once, as the application starts; read on the GUI thread only.
-QMap<QString, QString>& BoldMetricsFiles()
+// By lower-case family: filled as the application starts, emptied before Qt ends, read on the
+// GUI thread only.
+QMap<QString, QRawFont>& BoldSpacingFonts()
 {
-    static QMap<QString, QString> files;
-    return files;
+    static QMap<QString, QRawFont> fonts;
+    return fonts;
 }
 
-// True when the bold file only spaces the regular outlines wider: then Qt, which emboldens
+// True when the bold face only spaces the regular outlines wider: then Qt, which emboldens
 // only a family without a bold face, would draw bold text as regular.
-bool HasRegularOutlines(const QString& regularFile, const QString& boldFile)
+bool HasRegularOutlines(const QRawFont& regular, const QRawFont& bold)
 {
-    const QRawFont regular(regularFile, 64), bold(boldFile, 64);
     if (!regular.isValid() || !bold.isValid())
         return false;
     for (const QChar letter : QStringLiteral("Hno")) {
@@ -57,14 +57,23 @@ void RegisterMissingFonts()
         QFontDatabase::addApplicationFont(font.regular);
         if (!QFile::exists(font.bold))
             continue;
-        if (HasRegularOutlines(font.regular, font.bold))
-            BoldMetricsFiles().insert(family.toLower(), font.bold);
+        const QRawFont bold(QString::fromLatin1(font.bold), 64);
+        if (HasRegularOutlines(QRawFont(QString::fromLatin1(font.regular), 64), bold))
+            BoldSpacingFonts().insert(family.toLower(), bold);
         else
             QFontDatabase::addApplicationFont(font.bold);
     }
 }
 
-QString BoldMetricsFile(const QString& family)
+void ForgetRegisteredFonts()
 {
-    return BoldMetricsFiles().value(family.toLower());
+    BoldSpacingFonts().clear();
+}
+
+QRawFont BoldSpacingFont(const QString& family, qreal pixelSize)
+{
+    QRawFont font = BoldSpacingFonts().value(family.toLower());
+    if (font.isValid())
+        font.setPixelSize(pixelSize);
+    return font;
 }

@@ -313,6 +313,7 @@ void TApplication::ShowException(const std::exception& exception)
 void TApplication::Shutdown()
 {
     DestroyComponents();
+    ForgetRegisteredFonts();
     qt_.reset();
 }
 

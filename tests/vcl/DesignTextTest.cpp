@@ -30,9 +30,9 @@ QFont Font(const char* family, int pixelSize, bool bold)
 
 TEST(DesignText, OnlyWinesTahomaBoldKeepsItsBoldFileForSpacing)
 {
-    EXPECT_FALSE(BoldMetricsFile(QStringLiteral("Tahoma")).isEmpty()) << "fonts-wine's Tahoma is not registered";
-    EXPECT_TRUE(BoldMetricsFile(QStringLiteral("Liberation Sans")).isEmpty());
-    EXPECT_TRUE(BoldMetricsFile(QStringLiteral("Arial")).isEmpty());
+    EXPECT_TRUE(BoldSpacingFont(QStringLiteral("Tahoma"), 12).isValid()) << "fonts-wine's Tahoma is not registered";
+    EXPECT_FALSE(BoldSpacingFont(QStringLiteral("Liberation Sans"), 12).isValid());
+    EXPECT_FALSE(BoldSpacingFont(QStringLiteral("Arial"), 12).isValid());
 }
 
 TEST(DesignText, FontsWithARealBoldOrNoneAreDrawnAsQtDrawsThem)
