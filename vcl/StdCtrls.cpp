@@ -46,13 +46,14 @@ private:
     mutable DesignTextCache caption_;
 };
 
-// A push button that Enter clicks when it has the focus, as Space does.
+// A push button whose caption is drawn as the design measures it, and that Enter clicks when
+// it has the focus, as Space does.
 class PushButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
 protected:
-    // The style draws the button; the caption is drawn as the design measures it, centred.
+    // The style draws the button without its caption, which is then drawn centred.
     void paintEvent(QPaintEvent*) override
     {
         QStylePainter painter(this);
