@@ -310,10 +310,9 @@ void TStringGrid::UpdateCells(const TGridRect& cells)
 {
     const TRect first = CellRect(cells.Left, cells.Top);
     const TRect last = CellRect(cells.Right, cells.Bottom);
-    // The lines around the block carry the focus mark's and the selection's edges too.
-    const QRect area = QRect(QPoint(first.Left - lineWidth_, first.Top - lineWidth_),
-                             QPoint(last.Right + lineWidth_, last.Bottom + lineWidth_));
-    View()->update(area.translated(View()->ClientOrigin()));
+    // All a cell shows, its text, the selection and the focus mark, lies inside the cell.
+    const TRect block{first.Left, first.Top, last.Right, last.Bottom};
+    View()->update(ToQRect(block).translated(View()->ClientOrigin()));
 }
 
 void TStringGrid::MoveCurrent(int Col, int Row)
