@@ -3,6 +3,7 @@
 BUILD_DIR ?= build
 SANITIZED_DIR ?= build-sanitized
 FUZZ_DIR ?= build-fuzz
+BENCH_DIR ?= build-bench
 # `make fuzz FUZZ_SECONDS=1800` fuzzes the form reader for half an hour.
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS = -seed=1 -max_len=4096 -timeout=10 -dict=fuzz/dfm.dict -artifact_prefix=$(FUZZ_DIR)/
@@ -32,13 +33,14 @@ test: build build-sanitized fuzz-corpus
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(SANITIZED_DIR) --output-on-failure -j $(JOBS)
 
-# Start-up and memory against the reference window, then the in-process costs.
+# Start-up and memory against the reference window, then the in-process costs, in a build of
+# their own, which needs no test packages.
 bench:
 	scripts/install-deps.sh build run bench
-	$(CONFIGURE) -DBUILD_TESTING=OFF -DMRIZKOVKA_BENCH=ON
-	cmake --build $(BUILD_DIR) -j $(JOBS)
-	bench/startup.sh $(BUILD_DIR)
-	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/in_process_benchmarks
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DMRIZKOVKA_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	bench/startup.sh $(BENCH_DIR)
+	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)/bench/in_process_benchmarks
 
 fuzz: fuzz-corpus
 	$(FUZZ_DIR)/fuzz/form_reader_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
