@@ -7,7 +7,6 @@
 #include "vcl/System.h"
 
 #include <functional>
-#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -17,16 +16,24 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = TSet<TShiftStateItem>;
 
-// The events a handler can be bound to; each with its parameters as errors name them.
+// The events a handler can be bound to. A new signature is its type, its parameters as errors
+// name them, and its place in TAnyEvent.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
-using TAnyEvent = std::variant<TNotifyEvent, TMouseEvent>;
 
 template <class Event>
-inline constexpr std::string_view EventParameters = std::is_same_v<Event, TNotifyEvent>
-    ? "(Sender)"
-    : std::is_same_v<Event, TMouseEvent> ? "(Sender, Button, Shift, X, Y)" : "";
+struct TEventParameters;
+template <>
+struct TEventParameters<TNotifyEvent> {
+    static constexpr std::string_view Text = "(Sender)";
+};
+template <>
+struct TEventParameters<TMouseEvent> {
+    static constexpr std::string_view Text = "(Sender, Button, Shift, X, Y)";
+};
+
+using TAnyEvent = std::variant<TNotifyEvent, TMouseEvent>;
 
 // A field of a form class that the description fills with the object of the same name.
 struct TPublishedField {
@@ -77,7 +84,7 @@ public:
         if (const Event* event = std::get_if<Event>(&handler))
             return *event;
         throw EPropertyError("handler '" + AsIdentifier(property) + "' does not fit " + property.Name
-                             + ", which takes " + String(EventParameters<Event>));
+                             + ", which takes " + String(TEventParameters<Event>::Text));
     }
 
 private:
