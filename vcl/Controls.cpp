@@ -18,28 +18,26 @@ int NotNegative(const TDfmProperty& property)
 
 } // namespace
 
-struct TControlProperties {
-    static std::vector<TPropertyInfo> List()
-    {
-        std::vector<TPropertyInfo> list = {
-            Property<TControl>("Left", [](TControl& c, const TDfmProperty& p) { c.left_ = AsInteger(p); }),
-            Property<TControl>("Top", [](TControl& c, const TDfmProperty& p) { c.top_ = AsInteger(p); }),
-            Property<TControl>("Width", [](TControl& c, const TDfmProperty& p) { c.width_ = NotNegative(p); }),
-            Property<TControl>("Height", [](TControl& c, const TDfmProperty& p) { c.height_ = NotNegative(p); }),
-            Property<TControl>("ParentFont", [](TControl& c, const TDfmProperty& p) { c.ParentFont = AsBoolean(p); }),
-        };
-        // A font setting of the control's own makes the font its own.
-        for (const TFontProperty& font : TFont::Properties())
-            list.push_back(Property<TControl>("Font." + String(font.Name),
-                                              [read = font.Read](TControl& c, const TDfmProperty& p) {
-                                                  read(c.Font, p);
-                                                  c.ParentFont = false;
-                                              }));
-        return list;
-    }
-};
+std::vector<TPropertyInfo> TControl::DescribedProperties()
+{
+    std::vector<TPropertyInfo> list = {
+        Property<TControl>("Left", [](TControl& c, const TDfmProperty& p) { c.left_ = AsInteger(p); }),
+        Property<TControl>("Top", [](TControl& c, const TDfmProperty& p) { c.top_ = AsInteger(p); }),
+        Property<TControl>("Width", [](TControl& c, const TDfmProperty& p) { c.width_ = NotNegative(p); }),
+        Property<TControl>("Height", [](TControl& c, const TDfmProperty& p) { c.height_ = NotNegative(p); }),
+        Property<TControl>("ParentFont", [](TControl& c, const TDfmProperty& p) { c.ParentFont = AsBoolean(p); }),
+    };
+    // A font setting of the control's own makes the font its own.
+    for (const TFontProperty& font : TFont::Properties())
+        list.push_back(Property<TControl>("Font." + String(font.Name),
+                                          [read = font.Read](TControl& c, const TDfmProperty& p) {
+                                              read(c.Font, p);
+                                              c.ParentFont = false;
+                                          }));
+    return list;
+}
 
-const TComponentClass TControl::Class{"TControl", &TComponent::Class, nullptr, TControlProperties::List()};
+const TComponentClass TControl::Class{"TControl", &TComponent::Class, nullptr, DescribedProperties()};
 
 const TComponentClass TWinControl::Class{
     "TWinControl", &TControl::Class, nullptr,

@@ -35,7 +35,9 @@ protected:
     virtual void ApplyGeometry(int left, int top, int width, int height);
 
 private:
-    friend struct TControlProperties;
+    // What a description can set; its setters reach the private geometry.
+    static std::vector<TPropertyInfo> DescribedProperties();
+
     std::unique_ptr<QWidget> widget_;
     TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;

@@ -157,27 +157,24 @@ private:
     mutable DesignTextCache cellText_;
 };
 
-struct TStringGridProperties {
-    static std::vector<TPropertyInfo> List()
-    {
-        using G = TStringGrid;
-        return {
-            Property<G>("ColCount", [](G& g, const TDfmProperty& p) { g.colCount_ = Positive(p); g.ResizeCells(); }),
-            Property<G>("RowCount", [](G& g, const TDfmProperty& p) { g.rowCount_ = Positive(p); g.ResizeCells(); }),
-            Property<G>("FixedCols", [](G& g, const TDfmProperty& p) { g.fixedCols_ = NotNegative(p); }),
-            Property<G>("FixedRows", [](G& g, const TDfmProperty& p) { g.fixedRows_ = NotNegative(p); }),
-            Property<G>("DefaultColWidth", [](G& g, const TDfmProperty& p) { g.colWidth_ = Positive(p); }),
-            Property<G>("DefaultRowHeight", [](G& g, const TDfmProperty& p) { g.rowHeight_ = Positive(p); }),
-            Property<G>("GridLineWidth", [](G& g, const TDfmProperty& p) { g.lineWidth_ = NotNegative(p); }),
-            Property<G>("Options",
-                        [](G& g, const TDfmProperty& p) { g.options_ = AsEnumSet<TGridOptions>(p, OptionNames); }),
-            EventProperty("OnMouseDown", &G::OnMouseDown),
-        };
-    }
-};
+std::vector<TPropertyInfo> TStringGrid::DescribedProperties()
+{
+    using G = TStringGrid;
+    return {
+        Property<G>("ColCount", [](G& g, const TDfmProperty& p) { g.colCount_ = Positive(p); g.ResizeCells(); }),
+        Property<G>("RowCount", [](G& g, const TDfmProperty& p) { g.rowCount_ = Positive(p); g.ResizeCells(); }),
+        Property<G>("FixedCols", [](G& g, const TDfmProperty& p) { g.fixedCols_ = NotNegative(p); }),
+        Property<G>("FixedRows", [](G& g, const TDfmProperty& p) { g.fixedRows_ = NotNegative(p); }),
+        Property<G>("DefaultColWidth", [](G& g, const TDfmProperty& p) { g.colWidth_ = Positive(p); }),
+        Property<G>("DefaultRowHeight", [](G& g, const TDfmProperty& p) { g.rowHeight_ = Positive(p); }),
+        Property<G>("GridLineWidth", [](G& g, const TDfmProperty& p) { g.lineWidth_ = NotNegative(p); }),
+        Property<G>("Options", [](G& g, const TDfmProperty& p) { g.options_ = AsEnumSet<TGridOptions>(p, OptionNames); }),
+        EventProperty("OnMouseDown", &G::OnMouseDown),
+    };
+}
 
 const TComponentClass TStringGrid::Class{"TStringGrid", &TWinControl::Class, &NewComponent<TStringGrid>,
-                                         TStringGridProperties::List()};
+                                         DescribedProperties()};
 
 TGridCell::operator String() const
 {

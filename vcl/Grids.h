@@ -95,7 +95,8 @@ public:
 private:
     // The grid's widget: Qt's events become the calls below.
     class TView;
-    friend struct TStringGridProperties;
+    // What a description can set; its setters reach the private settings.
+    static std::vector<TPropertyInfo> DescribedProperties();
 
     TView* View() const;
     int VertLineWidth() const;
