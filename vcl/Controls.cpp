@@ -6,25 +6,13 @@
 
 #include <algorithm>
 
-namespace {
-
-int NotNegative(const TDfmProperty& property)
-{
-    const int value = AsInteger(property);
-    if (value < 0)
-        throw EPropertyError("property '" + property.Name + "' must not be negative");
-    return value;
-}
-
-} // namespace
-
 std::vector<TPropertyInfo> TControl::DescribedProperties()
 {
     std::vector<TPropertyInfo> list = {
         Property<TControl>("Left", [](TControl& c, const TDfmProperty& p) { c.left_ = AsInteger(p); }),
         Property<TControl>("Top", [](TControl& c, const TDfmProperty& p) { c.top_ = AsInteger(p); }),
-        Property<TControl>("Width", [](TControl& c, const TDfmProperty& p) { c.width_ = NotNegative(p); }),
-        Property<TControl>("Height", [](TControl& c, const TDfmProperty& p) { c.height_ = NotNegative(p); }),
+        Property<TControl>("Width", [](TControl& c, const TDfmProperty& p) { c.width_ = AsNotNegative(p); }),
+        Property<TControl>("Height", [](TControl& c, const TDfmProperty& p) { c.height_ = AsNotNegative(p); }),
         Property<TControl>("ParentFont", [](TControl& c, const TDfmProperty& p) { c.ParentFont = AsBoolean(p); }),
     };
     // A font setting of the control's own makes the font its own.
@@ -41,7 +29,7 @@ const TComponentClass TControl::Class{"TControl", &TComponent::Class, nullptr, D
 
 const TComponentClass TWinControl::Class{
     "TWinControl", &TControl::Class, nullptr,
-    {Property<TWinControl>("TabOrder", [](TWinControl& c, const TDfmProperty& p) { c.TabOrder = NotNegative(p); })}};
+    {Property<TWinControl>("TabOrder", [](TWinControl& c, const TDfmProperty& p) { c.TabOrder = AsNotNegative(p); })}};
 
 TControl::TControl(TComponent* AOwner, std::unique_ptr<QWidget> widget)
     : TComponent(AOwner), widget_(std::move(widget))

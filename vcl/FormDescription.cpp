@@ -359,6 +359,22 @@ int AsInteger(const TDfmProperty& property)
     return static_cast<int>(property.Value.Integer);
 }
 
+int AsPositive(const TDfmProperty& property)
+{
+    const int value = AsInteger(property);
+    if (value < 1)
+        throw EPropertyError("property '" + property.Name + "' must be at least 1");
+    return value;
+}
+
+int AsNotNegative(const TDfmProperty& property)
+{
+    const int value = AsInteger(property);
+    if (value < 0)
+        throw EPropertyError("property '" + property.Name + "' must not be negative");
+    return value;
+}
+
 bool AsBoolean(const TDfmProperty& property)
 {
     static constexpr TEnumName<bool> Names[] = {{"True", true}, {"False", false}};

@@ -58,6 +58,9 @@ TDfmObject ParseFormDescription(std::string_view text, const String& fileName);
 // Typed access to a value; each throws EPropertyError naming the property when the value
 // has another kind.
 int AsInteger(const TDfmProperty& property);
+// A number of at least 1, or of at least 0.
+int AsPositive(const TDfmProperty& property);
+int AsNotNegative(const TDfmProperty& property);
 bool AsBoolean(const TDfmProperty& property);
 const String& AsString(const TDfmProperty& property);
 const String& AsIdentifier(const TDfmProperty& property);

@@ -74,22 +74,6 @@ int PointerPixel(qreal logical, qreal ratio)
     return static_cast<int>(std::ceil((device + 0.5) / ratio)) - 1;
 }
 
-int Positive(const TDfmProperty& property)
-{
-    const int value = AsInteger(property);
-    if (value < 1)
-        throw EPropertyError("property '" + property.Name + "' must be at least 1");
-    return value;
-}
-
-int NotNegative(const TDfmProperty& property)
-{
-    const int value = AsInteger(property);
-    if (value < 0)
-        throw EPropertyError("property '" + property.Name + "' must not be negative");
-    return value;
-}
-
 // The current cell's mark: a dotted frame on the cell's edge, one logical pixel wide. Styles
 // draw their own focus frame only after a keyboard focus change, and the grid's current cell
 // must show after a press too.
@@ -161,13 +145,13 @@ std::vector<TPropertyInfo> TStringGrid::DescribedProperties()
 {
     using G = TStringGrid;
     return {
-        Property<G>("ColCount", [](G& g, const TDfmProperty& p) { g.colCount_ = Positive(p); g.ResizeCells(); }),
-        Property<G>("RowCount", [](G& g, const TDfmProperty& p) { g.rowCount_ = Positive(p); g.ResizeCells(); }),
-        Property<G>("FixedCols", [](G& g, const TDfmProperty& p) { g.fixedCols_ = NotNegative(p); }),
-        Property<G>("FixedRows", [](G& g, const TDfmProperty& p) { g.fixedRows_ = NotNegative(p); }),
-        Property<G>("DefaultColWidth", [](G& g, const TDfmProperty& p) { g.colWidth_ = Positive(p); }),
-        Property<G>("DefaultRowHeight", [](G& g, const TDfmProperty& p) { g.rowHeight_ = Positive(p); }),
-        Property<G>("GridLineWidth", [](G& g, const TDfmProperty& p) { g.lineWidth_ = NotNegative(p); }),
+        Property<G>("ColCount", [](G& g, const TDfmProperty& p) { g.colCount_ = AsPositive(p); g.ResizeCells(); }),
+        Property<G>("RowCount", [](G& g, const TDfmProperty& p) { g.rowCount_ = AsPositive(p); g.ResizeCells(); }),
+        Property<G>("FixedCols", [](G& g, const TDfmProperty& p) { g.fixedCols_ = AsNotNegative(p); }),
+        Property<G>("FixedRows", [](G& g, const TDfmProperty& p) { g.fixedRows_ = AsNotNegative(p); }),
+        Property<G>("DefaultColWidth", [](G& g, const TDfmProperty& p) { g.colWidth_ = AsPositive(p); }),
+        Property<G>("DefaultRowHeight", [](G& g, const TDfmProperty& p) { g.rowHeight_ = AsPositive(p); }),
+        Property<G>("GridLineWidth", [](G& g, const TDfmProperty& p) { g.lineWidth_ = AsNotNegative(p); }),
         Property<G>("Options", [](G& g, const TDfmProperty& p) { g.options_ = AsEnumSet<TGridOptions>(p, OptionNames); }),
         EventProperty("OnMouseDown", &G::OnMouseDown),
     };
