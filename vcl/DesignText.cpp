@@ -53,12 +53,18 @@ const QRawFont& DesignText::StrokesFor(qreal ratio) const
     return strokes_;
 }
 
+QList<QPointF> DesignText::BoldAdvances(const QString& text) const
+{
+    return spacing_.isValid() ? spacing_.advancesForGlyphIndexes(spacing_.glyphIndexesForString(text))
+                              : QList<QPointF>();
+}
+
 qreal DesignText::Advance(const QString& text) const
 {
     if (!spacing_.isValid())
         return QFontMetricsF(font_).horizontalAdvance(text);
     qreal advance = 0;
-    for (const QPointF& glyph : spacing_.advancesForGlyphIndexes(spacing_.glyphIndexesForString(text)))
+    for (const QPointF& glyph : BoldAdvances(text))
         advance += glyph.x();
     return advance;
 }
@@ -74,8 +80,7 @@ int DesignText::Width(const QString& text) const
 
 void DesignText::Draw(QPainter& painter, QPointF origin, const QString& text) const
 {
-    const QList<QPointF> advances = spacing_.isValid() ? spacing_.advancesForGlyphIndexes(spacing_.glyphIndexesForString(text))
-                                                       : QList<QPointF>();
+    const QList<QPointF> advances = BoldAdvances(text);
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QList<quint32> glyphs = advances.isEmpty() ? QList<quint32>() : StrokesFor(ratio).glyphIndexesForString(text);
     if (glyphs.isEmpty() || glyphs.size() != advances.size() || font_.pixelSize() <= 0) {
@@ -83,6 +88,7 @@ void DesignText::Draw(QPainter& painter, QPointF origin, const QString& text) co
         painter.drawText(origin, text);
         return;
     }
+    const QRawFont& strokes = StrokesFor(ratio);
     // Each glyph of the emboldened face, in device pixels, where the bold file puts it.
     QList<QPointF> positions;
     qreal x = 0;
@@ -91,7 +97,7 @@ void DesignText::Draw(QPainter& painter, QPointF origin, const QString& text) co
         x += advance.x();
     }
     QGlyphRun run;
-    run.setRawFont(StrokesFor(ratio));
+    run.setRawFont(strokes);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
     painter.save();

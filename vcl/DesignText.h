@@ -37,6 +37,8 @@ public:
     void Draw(QPainter& painter, QPointF origin, const QString& text) const;
 
 private:
+    // Each glyph's advance in the bold file; empty where the font needs none.
+    QList<QPointF> BoldAdvances(const QString& text) const;
     // Qt's emboldened regular face at the font's size in device pixels.
     const QRawFont& StrokesFor(qreal devicePixelRatio) const;
 
