@@ -298,6 +298,8 @@ void TStringGrid::UpdateCells(const TGridRect& cells)
 
 void TStringGrid::MoveCurrent(int Col, int Row)
 {
+    // The editor works on the current cell only; keys it leaves to the grid move away from it.
+    CloseEditor();
     UpdateCells(Selection());
     col_ = anchorCol_ = Col;
     row_ = anchorRow_ = Row;
@@ -396,7 +398,21 @@ void TStringGrid::MouseRelease(const QMouseEvent& event)
 bool TStringGrid::KeyPress(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const bool control = modifiers == Qt::ControlModifier;
     switch (event.key()) {
+    case Qt::Key_Home:
+        MoveCurrent(0, control ? 0 : row_);
+        return true;
+    case Qt::Key_End:
+        MoveCurrent(colCount_ - 1, control ? rowCount_ - 1 : row_);
+        return true;
+    // Page Up and Page Down move by the rows that show, and every row shows (see Loaded).
+    case Qt::Key_PageUp:
+        MoveCurrent(col_, 0);
+        return true;
+    case Qt::Key_PageDown:
+        MoveCurrent(col_, rowCount_ - 1);
+        return true;
     case Qt::Key_Left:
         MoveCurrent(std::max(col_ - 1, 0), row_);
         return true;

@@ -83,6 +83,34 @@ INSTANTIATE_TEST_SUITE_P(
                    [](TStringGrid* g) { Click(g, CellCentre(g, 0, 0), Qt::RightButton); }, false, 0, 0, "ab"}),
     [](const testing::TestParamInfo<EditorCase>& row) { return String(row.param.Name); });
 
+struct KeyCase {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    int Col, Row; // the current cell afterwards, from cell (5, 6)
+};
+
+class GridKeys : public TestFormFixture, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(GridKeys, MoveTheCurrentCellAndWriteNothing)
+{
+    const KeyCase& c = GetParam();
+    Click(Grid(), CellCentre(Grid(), 5, 6));
+    Key(Grid(), c.Key, c.Modifiers);
+    EXPECT_EQ(Grid()->Col(), c.Col);
+    EXPECT_EQ(Grid()->Row(), c.Row);
+    EXPECT_FALSE(Grid()->EditorMode());
+    for (int Row = 0; Row < 15; ++Row)
+        for (int Col = 0; Col < 15; ++Col)
+            EXPECT_EQ(String(Grid()->Cells[Col][Row]), "") << Col << "," << Row;
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, GridKeys,
+                         testing::Values(KeyCase{Qt::Key_Home, {}, 0, 6}, KeyCase{Qt::Key_End, {}, 14, 6},
+                                         KeyCase{Qt::Key_Home, Qt::ControlModifier, 0, 0},
+                                         KeyCase{Qt::Key_End, Qt::ControlModifier, 14, 14},
+                                         KeyCase{Qt::Key_PageUp, {}, 5, 0}, KeyCase{Qt::Key_PageDown, {}, 5, 14},
+                                         KeyCase{Qt::Key_End, Qt::KeypadModifier, 14, 6}));
+
 using GridEditing = TestFormFixture;
 
 TEST_F(GridEditing, WritingTheEditedCellUpdatesTheEditor)
@@ -94,6 +122,28 @@ TEST_F(GridEditing, WritingTheEditedCellUpdatesTheEditor)
     EXPECT_TRUE(Grid()->EditorMode());
     Type(Grid(), QStringLiteral("c"));
     EXPECT_EQ(String(Grid()->Cells[0][0]), "c");
+}
+
+TEST_F(GridEditing, HomeAndEndMoveInTheTextAndKeysTheEditorLeavesCloseIt)
+{
+    Grid()->Cells[3][2] = "ab";
+    Click(Grid(), CellCentre(Grid(), 3, 2));
+    Key(Grid(), Qt::Key_F2);
+    Key(Grid(), Qt::Key_Home);
+    Type(Grid(), QStringLiteral("x"));
+    Key(Grid(), Qt::Key_End);
+    Type(Grid(), QStringLiteral("y"));
+    EXPECT_TRUE(Grid()->EditorMode());
+    EXPECT_EQ(Grid()->Col(), 3);
+    EXPECT_EQ(Grid()->Row(), 2);
+    EXPECT_EQ(String(Grid()->Cells[3][2]), "xaby");
+
+    // The line edit does not take Page Down: the grid moves, and the editor must not stay behind.
+    Key(Grid(), Qt::Key_PageDown);
+    Type(Grid(), QStringLiteral("z"));
+    EXPECT_EQ(Grid()->Row(), 14);
+    EXPECT_EQ(String(Grid()->Cells[3][2]), "xaby");
+    EXPECT_EQ(String(Grid()->Cells[3][14]), "z");
 }
 
 } // namespace
