@@ -30,6 +30,7 @@ object Form2: TForm2
     Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goEditing]
     ParentFont = False
     RowCount = 15
+    Hint = 'Hrac'#237' plocha|15 '#215' 15 pol'#237', hraje se stiskem my'#353'i'
     TabOrder = 0
     OnMouseDown = StringGrid1MouseDown
   end
@@ -94,6 +95,7 @@ object Form2: TForm2
     Width = 91
     Height = 19
     Caption = 'Hraje hr'#225#269':'
+    FocusControl = Label2
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = -16

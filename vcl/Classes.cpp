@@ -89,6 +89,13 @@ TComponent::~TComponent()
         std::erase(owner_->components_, this);
 }
 
+TComponent* TComponent::FindComponent(std::string_view name) const
+{
+    const auto found = std::find_if(components_.begin(), components_.end(),
+                                    [name](const TComponent* component) { return component->Name == name; });
+    return found != components_.end() ? *found : nullptr;
+}
+
 void TComponent::DestroyComponents()
 {
     while (!components_.empty())

@@ -170,7 +170,10 @@ public:
     virtual std::string_view ClassName() const { return ClassType().Name(); }
 
     String Name;
+    TComponent* Owner() const { return owner_; }
     const std::vector<TComponent*>& Components() const { return components_; }
+    // The owned component of this name, or null.
+    TComponent* FindComponent(std::string_view name) const;
 
     // Called once every property from the description is set; throws EPropertyError when the
     // settings together cannot be honoured.

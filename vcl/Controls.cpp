@@ -14,6 +14,7 @@ std::vector<TPropertyInfo> TControl::DescribedProperties()
         Property<TControl>("Width", [](TControl& c, const TDfmProperty& p) { c.width_ = AsNotNegative(p); }),
         Property<TControl>("Height", [](TControl& c, const TDfmProperty& p) { c.height_ = AsNotNegative(p); }),
         Property<TControl>("ParentFont", [](TControl& c, const TDfmProperty& p) { c.ParentFont = AsBoolean(p); }),
+        Property<TControl>("Hint", [](TControl& c, const TDfmProperty& p) { c.Hint = AsString(p); }),
     };
     // A font setting of the control's own makes the font its own.
     for (const TFontProperty& font : TFont::Properties())
@@ -51,6 +52,16 @@ void TControl::SetParent(TWinControl* parent)
     if (parent_)
         parent_->controls_.push_back(this);
     widget_->setParent(parent_ ? parent_->Widget() : nullptr);
+}
+
+void TControl::SetHint(const String& hint)
+{
+    hint_ = hint;
+    const std::size_t bar = hint.find('|');
+    const String shortHint = bar == String::npos ? hint : hint.substr(0, bar);
+    const String longHint = bar == String::npos ? hint : hint.substr(bar + 1);
+    widget_->setAccessibleName(ToQString(shortHint));
+    widget_->setAccessibleDescription(ToQString(longHint));
 }
 
 const TFont& TControl::EffectiveFont() const

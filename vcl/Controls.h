@@ -3,6 +3,7 @@
 
 #include "vcl/Classes.h"
 #include "vcl/Graphics.h"
+#include "vcl/Property.h"
 
 #include <memory>
 
@@ -23,6 +24,12 @@ public:
     TFont Font;
     bool ParentFont = true;
 
+    // "short|long": the short part names the control to a screen reader, the long part
+    // describes it; without "|" the whole does both. No tooltip shows it.
+    String GetHint() const { return hint_; }
+    void SetHint(const String& hint);
+    TProperty<&TControl::GetHint, &TControl::SetHint> Hint{this};
+
     // The Qt widget that the user sees.
     QWidget* Widget() const { return widget_.get(); }
     void SetParent(TWinControl* parent);
@@ -40,6 +47,7 @@ private:
 
     std::unique_ptr<QWidget> widget_;
     TWinControl* parent_ = nullptr;
+    String hint_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "vcl/FormReader.h"
 #include "vcl/QtSupport.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDirIterator>
@@ -22,10 +23,14 @@
 
 namespace {
 
-// The top-level window of a form.
+// The top-level window of a form. Screen readers know it as a frame, named by its title.
 class FormWindow : public QWidget {
 public:
-    explicit FormWindow(TForm* form) : form_(form) {}
+    explicit FormWindow(TForm* form) : form_(form)
+    {
+        static const bool accessible = (QAccessible::installFactory(&CreateAccessible), true);
+        static_cast<void>(accessible);
+    }
 
     // The size the description gives includes the window frame, where the window system
     // draws one; the frame is known only once the window is mapped.
@@ -63,6 +68,12 @@ protected:
         if (event->type() == QEvent::Expose)
             ApplyFrame();
         return QWidget::eventFilter(watched, event);
+    }
+
+    static QAccessibleInterface* CreateAccessible(const QString&, QObject* object)
+    {
+        auto* window = dynamic_cast<FormWindow*>(object);
+        return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
     }
 
     void closeEvent(QCloseEvent* event) override

@@ -3,6 +3,8 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 
+#include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -66,13 +68,21 @@ public:
     const GridAccessModel& Grid() const { return grid_; }
     QWidget* View() const { return widget(); }
 
+    // Shows a new announcement. The screen reader reads its text some time after it shows,
+    // so the last few stay registered.
+    void Announce(const QString& message);
+
 private:
     const GridAccessModel& grid_;
     mutable std::vector<QAccessible::Id> cells_; // registered lazily, released with the table
+    std::deque<QAccessible::Id> announcements_;  // the newest last, released with the table
 };
 
-// One cell: its text, its place in the table, and whether it is selected or current.
-class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// One cell: its text, its place in the table, and whether it is selected or current. Its
+// text reads as a static text's: whole, with no caret or selection.
+class GridCellAccessible : public QAccessibleInterface,
+                           public QAccessibleTableCellInterface,
+                           public QAccessibleTextInterface {
 public:
     GridCellAccessible(const GridAccessible* table, int column, int row)
         : table_(table), column_(column), row_(row)
@@ -81,8 +91,14 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this)
-                                                       : nullptr;
+        switch (type) {
+        case QAccessible::TableCellInterface:
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        case QAccessible::TextInterface:
+            return static_cast<QAccessibleTextInterface*>(this);
+        default:
+            return nullptr;
+        }
     }
 
     bool isValid() const override { return table_->isValid(); }
@@ -128,9 +144,68 @@ public:
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return const_cast<GridAccessible*>(table_); }
 
+    // QAccessibleTextInterface
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString whole = CellText();
+        startOffset = std::clamp(startOffset, 0, static_cast<int>(whole.size()));
+        endOffset = std::clamp(endOffset, startOffset, static_cast<int>(whole.size()));
+        return whole.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(CellText().size()); }
+    // Characters are not placed one by one: each lies in the whole cell.
+    QRect characterRect(int offset) const override
+    {
+        return offset >= 0 && offset < characterCount() ? rect() : QRect();
+    }
+    int offsetAtPoint(const QPoint& point) const override { return rect().contains(point) ? 0 : -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
 private:
+    QString CellText() const { return table_->Grid().CellText(column_, row_); }
+
     const GridAccessible* table_;
     int column_, row_;
+};
+
+// A message for the screen reader to speak: a notification that shows once. Orca speaks a
+// notification as it shows, whatever has the focus. It is no child of the table, whose
+// children are its cells; its parent is the table, for the screen reader to find its
+// application.
+class Announcement : public QAccessibleInterface {
+public:
+    Announcement(const GridAccessible* table, QString text) : table_(table), text_(std::move(text)) {}
+
+    bool isValid() const override { return table_->isValid(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return table_->window(); }
+    QAccessibleInterface* parent() const override { return table_->parent(); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QString text(QAccessible::Text type) const override { return type == QAccessible::Name ? text_ : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    const GridAccessible* table_;
+    QString text_;
 };
 
 GridAccessible::~GridAccessible()
@@ -138,6 +213,22 @@ GridAccessible::~GridAccessible()
     for (QAccessible::Id id : cells_)
         if (id != 0)
             QAccessible::deleteAccessibleInterface(id);
+    for (QAccessible::Id id : announcements_)
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+
+void GridAccessible::Announce(const QString& message)
+{
+    constexpr std::size_t Kept = 8;
+    if (announcements_.size() == Kept) {
+        QAccessible::deleteAccessibleInterface(announcements_.front());
+        announcements_.pop_front();
+    }
+    auto* announcement = new Announcement(this, message);
+    announcements_.push_back(QAccessible::registerAccessibleInterface(announcement));
+    QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 QAccessibleInterface* GridAccessible::child(int index) const
@@ -175,7 +266,127 @@ QList<QAccessibleInterface*> GridAccessible::selectedCells() const
     return cells;
 }
 
+GridAccessible* TableOf(QWidget* view)
+{
+    return dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(view));
+}
+
+// Where a cell lies, as a person counts: from 1, column before row.
+QString Place(int column, int row)
+{
+    return QStringLiteral("sloupec %1, řádek %2").arg(column + 1).arg(row + 1);
+}
+
+// The values that the window of view shows beside their labels, such as "Hraje hráč: 2".
+QStringList LabelledValues(QWidget* view)
+{
+    QStringList values;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(view->window());
+    for (int i = 0; window && i < window->childCount(); ++i) {
+        QAccessibleInterface* value = window->child(i);
+        if (!value || value->role() != QAccessible::StaticText)
+            continue;
+        for (const auto& [label, relation] : value->relations(QAccessible::Label))
+            values << label->text(QAccessible::Name) + QLatin1Char(' ') + value->text(QAccessible::Name);
+    }
+    return values;
+}
+
+// The message, then the window's labelled values, as one announcement.
+void AnnounceWithValues(QWidget* view, QStringList parts)
+{
+    GridAccessible* table = TableOf(view);
+    if (!table)
+        return;
+    parts << LabelledValues(view);
+    for (QString& part : parts)
+        if (!part.endsWith(QLatin1Char('.')))
+            part += QLatin1Char('.');
+    table->Announce(parts.join(QLatin1Char(' ')));
+}
+
 } // namespace
+
+namespace grid_accessible {
+
+void CurrentCellFocused(QWidget* view, int column, int row)
+{
+    GridAccessible* table = QAccessible::isActive() ? TableOf(view) : nullptr;
+    if (!table || !view->hasFocus())
+        return;
+    QAccessibleEvent focus(view, QAccessible::Focus);
+    focus.setChild(row * table->columnCount() + column);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void CellTextChanged(QWidget* view, int column, int row)
+{
+    GridAccessible* table = QAccessible::isActive() ? TableOf(view) : nullptr;
+    if (!table)
+        return;
+    QAccessibleEvent changed(view, QAccessible::NameChanged);
+    changed.setChild(row * table->columnCount() + column);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void NameEditor(QWidget* editor, int column, int row)
+{
+    editor->setAccessibleName(QStringLiteral("Pole %1").arg(Place(column, row)));
+}
+
+void AnnounceCurrentCell(QWidget* view, int column, int row)
+{
+    GridAccessible* table = QAccessible::isActive() ? TableOf(view) : nullptr;
+    if (!table || !view->hasFocus())
+        return;
+    const QString text = table->Grid().CellText(column, row);
+    table->Announce((text.isEmpty() ? QStringLiteral("Prázdné") : text) + QStringLiteral(", ") + Place(column, row)
+                    + QLatin1Char('.'));
+}
+
+void AnnouncePress(QWidget* view, int column, int row, const QString& textBefore)
+{
+    GridAccessible* table = QAccessible::isActive() ? TableOf(view) : nullptr;
+    if (!table)
+        return;
+    QStringList parts;
+    if (column >= 0) {
+        const QString text = table->Grid().CellText(column, row);
+        if (text != textBefore)
+            parts << text + QStringLiteral(", ") + Place(column, row);
+        else if (!text.isEmpty())
+            parts << QStringLiteral("Pole %1 už obsahuje %2").arg(Place(column, row), text);
+        else
+            parts << QStringLiteral("Pole %1 je prázdné").arg(Place(column, row));
+    }
+    AnnounceWithValues(view, parts);
+}
+
+void AnnounceWrites(QWidget* view, const std::vector<int>& cellIndexes)
+{
+    GridAccessible* table = QAccessible::isActive() ? TableOf(view) : nullptr;
+    if (!table || cellIndexes.empty())
+        return;
+    const GridAccessModel& grid = table->Grid();
+    bool boardEmpty = true;
+    for (int row = 0; row < grid.RowCount() && boardEmpty; ++row)
+        for (int column = 0; column < grid.ColumnCount() && boardEmpty; ++column)
+            boardEmpty = grid.CellText(column, row).isEmpty();
+    QStringList parts;
+    if (boardEmpty) {
+        parts << QStringLiteral("Všechna pole jsou prázdná");
+    } else {
+        for (int index : cellIndexes) {
+            const int column = index % grid.ColumnCount(), row = index / grid.ColumnCount();
+            const QString text = grid.CellText(column, row);
+            parts << (text.isEmpty() ? QStringLiteral("Pole %1 je prázdné").arg(Place(column, row))
+                                     : text + QStringLiteral(", ") + Place(column, row));
+        }
+    }
+    AnnounceWithValues(view, parts);
+}
+
+} // namespace grid_accessible
 
 QAccessibleInterface* NewGridAccessible(QWidget* view, const GridAccessModel& model)
 {

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+#include <vector>
+
 class QAccessibleInterface;
 class QWidget;
 
@@ -28,3 +30,23 @@ protected:
 
 // The accessible table of view, reading model; both outlive it.
 QAccessibleInterface* NewGridAccessible(QWidget* view, const GridAccessModel& model);
+
+// What the grid tells a screen reader as the user and the program work on it. Each does
+// nothing while no screen reader listens.
+namespace grid_accessible {
+
+// The current cell moved, or the grid took the focus: the cell is the focused descendant.
+void CurrentCellFocused(QWidget* view, int column, int row);
+void CellTextChanged(QWidget* view, int column, int row);
+// The in-cell editor is named by the cell that it edits.
+void NameEditor(QWidget* editor, int column, int row);
+// The keys moved the current cell: its text, or that it is empty, and its place. Orca reads a
+// focused cell of a table without its place.
+void AnnounceCurrentCell(QWidget* view, int column, int row);
+// After a press has been handled: what became of the cell pressed, (-1, -1) for none, then
+// the values that the window shows beside their labels.
+void AnnouncePress(QWidget* view, int column, int row, const QString& textBefore);
+// After an event in which the program wrote the cells at these indexes, outside a press.
+void AnnounceWrites(QWidget* view, const std::vector<int>& cellIndexes);
+
+} // namespace grid_accessible

@@ -81,9 +81,14 @@ bool GridWidget::event(QEvent* event)
             return true;
         break;
     case QEvent::FocusIn:
-    case QEvent::FocusOut:
+    case QEvent::FocusOut: {
         update(); // the current cell's focus mark
-        break;
+        const bool entered = event->type() == QEvent::FocusIn;
+        const bool handled = QFrame::event(event);
+        if (entered)
+            FocusEntered();
+        return handled;
+    }
     default:
         break;
     }

@@ -30,6 +30,8 @@ protected:
     virtual void EditorTextEdited(const QString& text) = 0;
     // Paints the dirty rectangle of the client area, in client coordinates.
     virtual void PaintClient(QPainter& painter, const QRect& dirty) = 0;
+    // The frame itself took the keyboard focus.
+    virtual void FocusEntered() = 0;
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -108,6 +109,7 @@ protected:
     bool EditorKeyPress(const QKeyEvent& event) override { return grid_->EditorKeyPress(event); }
     void EditorTextEdited(const QString& text) override { grid_->EditorTextEdited(FromQString(text)); }
     void PaintClient(QPainter& painter, const QRect& dirty) override { grid_->Paint(painter, dirty); }
+    void FocusEntered() override { grid_->FocusEntered(); }
 
     QString AccessibleName() const override { return ToQString(grid_->Name); }
     int ColumnCount() const override { return grid_->colCount_; }
@@ -222,7 +224,9 @@ String TStringGrid::GetCell(int Col, int Row) const
 
 void TStringGrid::SetCell(int Col, int Row, std::string_view text)
 {
-    String& cell = cells_[static_cast<std::size_t>(CellIndex(Col, Row))];
+    const int index = CellIndex(Col, Row);
+    NoteWrite(index);
+    String& cell = cells_[static_cast<std::size_t>(index)];
     if (cell == text)
         return;
     cell = text;
@@ -234,12 +238,28 @@ void TStringGrid::SetCell(int Col, int Row, std::string_view text)
 
 void TStringGrid::CellTextChanged(int Col, int Row)
 {
-    if (QAccessible::isActive()) {
-        // Screen readers follow the board: a cell's accessible name is its text.
-        QAccessibleEvent event(View(), QAccessible::NameChanged);
-        event.setChild(CellIndex(Col, Row));
-        QAccessible::updateAccessibility(&event);
-    }
+    // A screen reader is told of a cell's new text at once only for the pressed cell and the
+    // edited one; other writes are told once their event is handled (see NoteWrite). News of
+    // each of 225 cells emptied at once kept Orca busy for seconds.
+    if (pressing_ || editorOpen_)
+        grid_accessible::CellTextChanged(View(), Col, Row);
+}
+
+void TStringGrid::NoteWrite(int index)
+{
+    // A press tells what became of its own cell; other writes are told once the event that
+    // made them is handled, all together.
+    if (pressing_ || !QAccessible::isActive())
+        return;
+    if (written_.empty())
+        QTimer::singleShot(0, View(), [this] {
+            if (written_.size() == 1)
+                grid_accessible::CellTextChanged(View(), written_.front() % colCount_, written_.front() / colCount_);
+            grid_accessible::AnnounceWrites(View(), written_);
+            written_.clear();
+        });
+    if (std::find(written_.begin(), written_.end(), index) == written_.end())
+        written_.push_back(index);
 }
 
 void TStringGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const
@@ -304,6 +324,12 @@ void TStringGrid::MoveCurrent(int Col, int Row)
     col_ = anchorCol_ = Col;
     row_ = anchorRow_ = Row;
     UpdateCells(Selection());
+    grid_accessible::CurrentCellFocused(View(), col_, row_);
+}
+
+void TStringGrid::FocusEntered()
+{
+    grid_accessible::CurrentCellFocused(View(), col_, row_);
 }
 
 void TStringGrid::OpenEditor(const String& text)
@@ -311,6 +337,7 @@ void TStringGrid::OpenEditor(const String& text)
     SetCell(col_, row_, text);
     editorOpen_ = true;
     View()->ShowEditor(ToQRect(CellRect(col_, row_)), ToQString(text));
+    grid_accessible::NameEditor(View()->Editor(), col_, row_);
 }
 
 void TStringGrid::CloseEditor()
@@ -349,12 +376,15 @@ void TStringGrid::MousePress(const QMouseEvent& event, bool isDouble)
     if (!holdingMouse && !client.contains(X, Y))
         return;
 
+    int pressedCol = -1, pressedRow = -1;
+    MouseToCell(X, Y, pressedCol, pressedRow);
+    const QString textBefore = pressedCol >= 0 ? ToQString(GetCell(pressedCol, pressedRow)) : QString();
+    pressing_ = true;
     const bool wasEditing = editorOpen_;
     CloseEditor();
     View()->setFocus(Qt::MouseFocusReason);
     if (button == mbLeft) {
-        int Col = -1, Row = -1;
-        MouseToCell(X, Y, Col, Row);
+        const int Col = pressedCol, Row = pressedRow;
         if (Col >= 0) {
             const bool onCurrent = Col == col_ && Row == row_;
             if (onCurrent && !wasEditing && !isDouble && options_.Contains(goEditing)) {
@@ -368,7 +398,9 @@ void TStringGrid::MousePress(const QMouseEvent& event, bool isDouble)
     if (OnMouseDown) {
         const TShiftState shift = ToShiftState(event, isDouble);
         RunHandler([&] { OnMouseDown(this, button, shift, X, Y); });
+        grid_accessible::AnnouncePress(View(), pressedCol, pressedRow, textBefore);
     }
+    pressing_ = false;
 }
 
 void TStringGrid::MouseMove(const QMouseEvent& event)
@@ -396,6 +428,15 @@ void TStringGrid::MouseRelease(const QMouseEvent& event)
 }
 
 bool TStringGrid::KeyPress(const QKeyEvent& event)
+{
+    const int colBefore = col_, rowBefore = row_;
+    const bool moved = MoveKeyPress(event);
+    if (moved && (col_ != colBefore || row_ != rowBefore))
+        grid_accessible::AnnounceCurrentCell(View(), col_, row_);
+    return moved || EditKeyPress(event);
+}
+
+bool TStringGrid::MoveKeyPress(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     const bool control = modifiers == Qt::ControlModifier;
@@ -426,8 +467,12 @@ bool TStringGrid::KeyPress(const QKeyEvent& event)
         MoveCurrent(col_, std::min(row_ + 1, rowCount_ - 1));
         return true;
     default:
-        break;
+        return false;
     }
+}
+
+bool TStringGrid::EditKeyPress(const QKeyEvent& event)
+{
     if (!options_.Contains(goEditing))
         return false;
     switch (event.key()) {
@@ -443,6 +488,7 @@ bool TStringGrid::KeyPress(const QKeyEvent& event)
         break;
     }
     // A printable character starts a new text in the cell.
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
     const QString text = event.text();
     if (!text.isEmpty() && text.at(0).isPrint() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
         OpenEditor(FromQString(text));

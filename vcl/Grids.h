@@ -107,6 +107,9 @@ private:
     int CellIndex(int Col, int Row) const;
     void ResizeCells();
     void CellTextChanged(int Col, int Row);
+    // Keeps a write for the screen reader's news of the cells.
+    void NoteWrite(int index);
+    void FocusEntered();
 
     // The pointer's position in client coordinates, in whole logical pixels.
     QPoint PointerInClient(const QMouseEvent& event) const;
@@ -114,6 +117,9 @@ private:
     void MouseMove(const QMouseEvent& event);
     void MouseRelease(const QMouseEvent& event);
     bool KeyPress(const QKeyEvent& event);
+    // The keys that move the current cell, and those that open the editor.
+    bool MoveKeyPress(const QKeyEvent& event);
+    bool EditKeyPress(const QKeyEvent& event);
     bool EditorKeyPress(const QKeyEvent& event);
     void EditorTextEdited(const String& text);
     // Paints the cells that meet the dirty rectangle, in client coordinates.
@@ -133,4 +139,6 @@ private:
     int anchorCol_ = 0, anchorRow_ = 0; // the other corner of the selection
     bool selecting_ = false;            // a left drag is extending the selection
     bool editorOpen_ = false;
+    bool pressing_ = false;       // a press is being handled: it tells of its cell itself
+    std::vector<int> written_;    // cells written since the screen reader last heard of them
 };

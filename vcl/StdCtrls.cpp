@@ -94,7 +94,8 @@ private:
 const TComponentClass TLabel::Class{
     "TLabel", &TControl::Class, &NewComponent<TLabel>,
     {Property<TLabel>("Caption", [](TLabel& c, const TDfmProperty& p) { c.Caption = AsString(p); }),
-     Property<TLabel>("AutoSize", [](TLabel& c, const TDfmProperty& p) { c.AutoSize = AsBoolean(p); })}};
+     Property<TLabel>("AutoSize", [](TLabel& c, const TDfmProperty& p) { c.AutoSize = AsBoolean(p); }),
+     Property<TLabel>("FocusControl", [](TLabel& c, const TDfmProperty& p) { c.FocusControl = AsIdentifier(p); })}};
 
 const TComponentClass TButton::Class{
     "TButton", &TWinControl::Class, &NewComponent<TButton>,
@@ -119,6 +120,18 @@ void TLabel::Loaded()
     TControl::Loaded();
     loaded_ = true;
     FitToCaption();
+    LabelFocusControl();
+}
+
+void TLabel::LabelFocusControl()
+{
+    if (FocusControl.empty())
+        return;
+    auto* control = dynamic_cast<TControl*>(Owner() ? Owner()->FindComponent(FocusControl) : nullptr);
+    if (!control)
+        throw EPropertyError("FocusControl names no control: " + FocusControl);
+    // Qt relates a label to its buddy for screen readers, and forgets a buddy destroyed first.
+    static_cast<QLabel*>(Widget())->setBuddy(control->Widget());
 }
 
 void TLabel::FitToCaption()

@@ -18,10 +18,15 @@ public:
     // stored size is only the size it had where the form was designed.
     bool AutoSize = true;
 
+    // The name of the control that this label labels, among its owner's components: a screen
+    // reader reads the label with it. Any control can be labelled, a label too.
+    String FocusControl;
+
     void Loaded() override;
 
 private:
     void FitToCaption();
+    void LabelFocusControl();
     bool loaded_ = false;
 };
 

@@ -1,9 +1,11 @@
-// What a screen reader finds in the main window: the six controls by name, the board as a
-// 15 x 15 table of cells with their marks, and news of every change of the turn and the board.
+// What a screen reader finds in the main window: a frame with the six controls by name, the
+// board as a 15 x 15 table of cells with their marks, the focus on the current cell, and an
+// announcement of every move with its place and the player to move.
 #include "tests/ui/MainWindowFixture.h"
 
 #include <QAccessible>
 #include <QAccessibleEvent>
+#include <QApplication>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -13,17 +15,24 @@
 
 namespace {
 
-struct NameChange {
+// What the screen reader bridge would have been handed.
+struct Update {
+    QAccessible::Event Type;
     QObject* Object;
     int Child;
+    QString Text; // an announcement's message, read as it shows
 };
 
-std::vector<NameChange>* Recorded = nullptr;
+std::vector<Update>* Recorded = nullptr;
 
 void RecordUpdate(QAccessibleEvent* event)
 {
-    if (Recorded && event->type() == QAccessible::NameChanged)
-        Recorded->push_back({event->object(), event->child()});
+    if (!Recorded)
+        return;
+    QString text;
+    if (event->type() == QAccessible::ObjectShow && event->accessibleInterface())
+        text = event->accessibleInterface()->text(QAccessible::Name);
+    Recorded->push_back({event->type(), event->object(), event->child(), text});
 }
 
 class Accessibility : public MainWindow {
@@ -58,18 +67,39 @@ protected:
 
     bool Announced(QObject* object, int child = -1) const
     {
-        return std::any_of(events_.begin(), events_.end(), [&](const NameChange& change) {
-            return change.Object == object && change.Child == child;
+        return std::any_of(events_.begin(), events_.end(), [&](const Update& update) {
+            return update.Type == QAccessible::NameChanged && update.Object == object && update.Child == child;
         });
     }
 
-    std::vector<NameChange> events_;
+    // The messages shown for the screen reader to speak, oldest first; events handled first.
+    std::vector<QString> Announcements()
+    {
+        QCoreApplication::processEvents();
+        std::vector<QString> messages;
+        for (const Update& update : events_)
+            if (update.Type == QAccessible::ObjectShow && !update.Text.isEmpty())
+                messages.push_back(update.Text);
+        return messages;
+    }
+
+    // The cell index of the last focus event on the grid, or -1.
+    int FocusedCell() const
+    {
+        for (auto it = events_.rbegin(); it != events_.rend(); ++it)
+            if (it->Type == QAccessible::Focus && it->Object == Grid()->Widget())
+                return it->Child;
+        return -1;
+    }
+
+    std::vector<Update> events_;
 };
 
-TEST_F(Accessibility, WindowListsTheSixControlsByName)
+TEST_F(Accessibility, WindowIsAFrameThatListsTheSixControlsByName)
 {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form2->Widget());
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->text(QAccessible::Name), "Form2");
     std::map<QString, QAccessible::Role> children;
     for (int i = 0; i < window->childCount(); ++i)
@@ -77,8 +107,17 @@ TEST_F(Accessibility, WindowListsTheSixControlsByName)
     const std::map<QString, QAccessible::Role> expected = {
         {"Mřížkovka", QAccessible::StaticText}, {"1", QAccessible::StaticText},
         {"Hraje hráč:", QAccessible::StaticText}, {"Nová hra", QAccessible::Button},
-        {"Konec", QAccessible::Button},         {"StringGrid1", QAccessible::Table}};
+        {"Konec", QAccessible::Button},         {"Hrací plocha", QAccessible::Table}};
     EXPECT_EQ(children, expected);
+    EXPECT_EQ(Of(Grid())->text(QAccessible::Description), "15 × 15 polí, hraje se stiskem myši");
+}
+
+TEST_F(Accessibility, TurnNumberIsLabelledByItsCaption)
+{
+    const auto labels = Of(Form2->Label2)->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->text(QAccessible::Name), "Hraje hráč:");
+    EXPECT_TRUE(Of(Form2->Label1)->relations(QAccessible::Label).isEmpty());
 }
 
 TEST_F(Accessibility, BoardIsATableOfCellsWithTheirMarksAndPlaces)
@@ -102,6 +141,10 @@ TEST_F(Accessibility, BoardIsATableOfCellsWithTheirMarksAndPlaces)
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->role(), QAccessible::Cell);
         EXPECT_EQ(cell->text(QAccessible::Name), e.Text) << e.Col << "," << e.Row;
+        QAccessibleTextInterface* text = cell->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->characterCount(), e.Text.size());
+        EXPECT_EQ(text->text(0, 10), e.Text);
         QAccessibleTableCellInterface* place = cell->tableCellInterface();
         ASSERT_NE(place, nullptr);
         EXPECT_EQ(place->rowIndex(), e.Row);
@@ -114,17 +157,61 @@ TEST_F(Accessibility, BoardIsATableOfCellsWithTheirMarksAndPlaces)
     }
 }
 
-TEST_F(Accessibility, TurnAndMarksAreAnnounced)
+TEST_F(Accessibility, CellNamesChangeWithThePressedCell)
 {
     PressCell(3, 7);
     EXPECT_TRUE(Announced(Form2->Label2->Widget())) << "the turn label's change";
     EXPECT_TRUE(Announced(Grid()->Widget(), 7 * 15 + 3)) << "the mark in cell 3, 7";
 }
 
+TEST_F(Accessibility, EachMoveIsAnnouncedWithItsPlaceAndThePlayerToMove)
+{
+    PressCell(3, 7);
+    PressCell(3, 7, Qt::RightButton);
+    PressCell(4, 0, Qt::MiddleButton);
+    user_input::Key(Grid(), Qt::Key_Right);
+    user_input::Key(Grid(), Qt::Key_End, Qt::ControlModifier);
+    user_input::Click(Form2->Button1, user_input::CentreOf(Form2->Button1));
+    user_input::Click(Form2->Button2, user_input::CentreOf(Form2->Button2));
+    const std::vector<QString> expected = {
+        "X, sloupec 4, řádek 8. Hraje hráč: 2.",
+        "Pole sloupec 4, řádek 8 už obsahuje X. Hraje hráč: 1.",
+        "X, sloupec 5, řádek 1. Hraje hráč: 2.",
+        "Prázdné, sloupec 5, řádek 8.",
+        "Prázdné, sloupec 15, řádek 15.",
+        "Všechna pole jsou prázdná. Hraje hráč: 2.",
+    };
+    EXPECT_EQ(Announcements(), expected) << "\"Konec\" changes nothing and tells nothing";
+}
+
+TEST_F(Accessibility, TheCurrentCellHasTheFocusAsTheKeysMoveIt)
+{
+    PressCell(6, 2);
+    EXPECT_EQ(FocusedCell(), 2 * 15 + 6);
+    user_input::Key(Grid(), Qt::Key_Home);
+    EXPECT_EQ(FocusedCell(), 2 * 15 + 0);
+    user_input::Key(Grid(), Qt::Key_PageDown);
+    EXPECT_EQ(FocusedCell(), 14 * 15 + 0);
+    QAccessibleTableInterface* table = Of(Grid())->tableInterface();
+    ASSERT_NE(table, nullptr);
+    QAccessibleInterface* current = table->cellAt(14, 0);
+    QAccessibleInterface* earlier = table->cellAt(2, 6);
+    ASSERT_TRUE(current && earlier);
+    EXPECT_TRUE(current->state().focused);
+    EXPECT_FALSE(earlier->state().focused);
+
+    user_input::Key(Grid(), Qt::Key_F2);
+    ASSERT_TRUE(Grid()->EditorMode());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, Grid()->Widget());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name), "Pole sloupec 1, řádek 15");
+}
+
 TEST_F(Accessibility, KeysPlayNoCell)
 {
     Grid()->Widget()->setFocus();
-    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Right, Qt::Key_Return, Qt::Key_Select})
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Right, Qt::Key_Return, Qt::Key_Select, Qt::Key_Home,
+                        Qt::Key_End, Qt::Key_PageDown, Qt::Key_PageUp})
         user_input::Key(Grid(), key);
     EXPECT_EQ(MarkCount(), 0);
     EXPECT_EQ(Game.PlayerToMove, 1);
