@@ -1,0 +1,92 @@
+#!/bin/bash
+# The built program with the screen reader Orca in a desktop session (X, a window manager, a
+# session bus and the accessibility bus): what Orca would have said of a short game, and what
+# the program shows over AT-SPI. Orca runs with speech and braille off and writes what it would
+# say to its debug file. Skipped (77) where Orca or the bus cannot start.
+# Usage: program_with_screen_reader.sh PROGRAM
+set -euo pipefail
+source "$(dirname "$0")/xvfb_session.sh"
+here=$(dirname "$0")
+program=$1
+
+skip() { echo "SKIPPED: $*"; exit 77; }
+for tool in orca dbus-launch /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
+
+start_x_server
+eval "$(dbus-launch --sh-syntax)"
+pids+=("$DBUS_SESSION_BUS_PID")
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+pids+=($!)
+export HOME="$work/home" && mkdir -p "$HOME"
+# Orca buffers its debug file unless it is a terminal: it runs in one of its own, which
+# `script` copies to the file as it comes, and in a session of its own, whose end does not take
+# this script with it.
+script --quiet --flush --command \
+    "orca --disable speech --disable braille --user-prefs '$work/prefs' --debug-file=/dev/tty --replace" \
+    "$work/orca.out" >"$work/orca.log" 2>&1 </dev/null &
+pids+=($!)
+# Orca is up once it is an application on the accessibility bus itself.
+orca_started() {
+    /usr/bin/python3 -c 'import pyatspi, sys
+sys.exit(not any(a and a.name == "orca" for a in pyatspi.Registry.getDesktop(0)))' 2>/dev/null
+}
+wait_for 60 orca_started || skip "Orca did not start: $(tail -n 5 "$work/orca.out")"
+
+/usr/bin/python3 "$here/atspi_events.py" 600 >"$work/events" 2>&1 &
+pids+=($!)
+wait_for 20 grep -q listening "$work/events" || skip "no AT-SPI listener: $(cat "$work/events")"
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$work/stderr" &
+pids+=($!)
+window_shown() { test -n "$(find_window Form2)"; }
+wait_for 20 window_shown || fail "the window did not appear"
+window=$(find_window Form2)
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+
+spoken() { grep -a "SPEECH OUTPUT:" "$work/orca.out" | sed "s/.*SPEECH OUTPUT: '\(.*\)'{.*/\1/"; }
+says() { spoken | grep -qxF -- "$1"; }
+# Waits for Orca to say exactly $1.
+expect_speech() {
+    wait_for 30 says "$1" || fail "Orca did not say \"$1\"; it said:$(printf '\n  %s' "$(spoken)")"
+}
+press() {
+    xdotool mousemove --window "$window" "$(cell_middle "$1" "$client_left")" "$(cell_middle "$2" "$client_top")" \
+        click "${3:-1}"
+}
+
+expect_speech "Form2 frame."
+expect_speech "Hrací plocha."
+expect_speech "15 × 15 polí, hraje se stiskem myši."
+press 3 7
+expect_speech "notification X, sloupec 4, řádek 8. Hraje hráč: 2."
+press 3 7 3
+expect_speech "notification Pole sloupec 4, řádek 8 už obsahuje X. Hraje hráč: 1."
+press 9 2
+expect_speech "notification X, sloupec 10, řádek 3. Hraje hráč: 2."
+xdotool key Right
+expect_speech "notification Prázdné, sloupec 11, řádek 3."
+xdotool key Down
+expect_speech "notification Prázdné, sloupec 11, řádek 4."
+xdotool key ctrl+Home
+expect_speech "notification Prázdné, sloupec 1, řádek 1."
+
+# The tree and the events as AT-SPI shows them.
+/usr/bin/python3 "$here/tree.py" >"$work/tree" 2>&1 || fail "reading the tree: $(cat "$work/tree")"
+for line in "frame|Form2||" "  table|Hrací plocha|15 × 15 polí, hraje se stiskem myši|" "    225 cells" \
+    "  label|2||Hraje hráč:" "  push button|Nová hra||"; do
+    grep -qxF -- "$line" "$work/tree" || fail "the tree lacks \"$line\":$(printf '\n  %s' "$(cat "$work/tree")")"
+done
+grep -q "object:state-changed:focused table cell|X" "$work/events" ||
+    fail "no focus on the pressed cell: $(cat "$work/events")"
+
+# "Nová hra" by the keyboard: Tab from the board, Space.
+xdotool key Tab
+xdotool key space
+expect_speech "notification Všechna pole jsou prázdná. Hraje hráč: 2."
+grep -qF "object:state-changed:showing notification|Všechna pole jsou prázdná. Hraje hráč: 2." "$work/events" ||
+    fail "\"Nová hra\" was not announced over AT-SPI: $(cat "$work/events")"
+echo "Orca said:"
+spoken | sed 's/^/  /'
