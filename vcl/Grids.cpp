@@ -238,11 +238,7 @@ void TStringGrid::SetCell(int Col, int Row, std::string_view text)
 
 void TStringGrid::CellTextChanged(int Col, int Row)
 {
-    // A screen reader is told of a cell's new text at once only for the pressed cell and the
-    // edited one; other writes are told once their event is handled (see NoteWrite). News of
-    // each of 225 cells emptied at once kept Orca busy for seconds.
-    if (pressing_ || editorOpen_)
-        grid_accessible::CellTextChanged(View(), Col, Row);
+    grid_accessible::CellTextChanged(View(), Col, Row);
 }
 
 void TStringGrid::NoteWrite(int index)
@@ -253,8 +249,6 @@ void TStringGrid::NoteWrite(int index)
         return;
     if (written_.empty())
         QTimer::singleShot(0, View(), [this] {
-            if (written_.size() == 1)
-                grid_accessible::CellTextChanged(View(), written_.front() % colCount_, written_.front() / colCount_);
             grid_accessible::AnnounceWrites(View(), written_);
             written_.clear();
         });
