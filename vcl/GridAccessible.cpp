@@ -182,9 +182,8 @@ private:
 };
 
 // A message for the screen reader to speak: a notification that shows once. Orca speaks a
-// notification as it shows, whatever has the focus. It is no child of the table, whose
-// children are its cells; its parent is the table, for the screen reader to find its
-// application.
+// notification as it shows, whatever has the focus. Its parent is the table's, the window,
+// for the screen reader to find its application; the window does not list it.
 class Announcement : public QAccessibleInterface {
 public:
     Announcement(const GridAccessible* table, QString text) : table_(table), text_(std::move(text)) {}
@@ -216,7 +215,6 @@ GridAccessible::~GridAccessible()
     for (QAccessible::Id id : announcements_)
         QAccessible::deleteAccessibleInterface(id);
 }
-
 
 void GridAccessible::Announce(const QString& message)
 {
@@ -266,15 +264,28 @@ QList<QAccessibleInterface*> GridAccessible::selectedCells() const
     return cells;
 }
 
-GridAccessible* TableOf(QWidget* view)
+// The table of view while a screen reader listens, or null.
+GridAccessible* ListeningTable(QWidget* view)
 {
-    return dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(view));
+    return QAccessible::isActive() ? dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(view))
+                                   : nullptr;
 }
 
 // Where a cell lies, as a person counts: from 1, column before row.
 QString Place(int column, int row)
 {
     return QStringLiteral("sloupec %1, řádek %2").arg(column + 1).arg(row + 1);
+}
+
+// A cell's text and its place: "X, sloupec 4, řádek 8".
+QString TextAndPlace(const QString& text, int column, int row)
+{
+    return text + QStringLiteral(", ") + Place(column, row);
+}
+
+QString EmptyCell(int column, int row)
+{
+    return QStringLiteral("Pole %1 je prázdné").arg(Place(column, row));
 }
 
 // The values that the window of view shows beside their labels, such as "Hraje hráč: 2".
@@ -293,16 +304,13 @@ QStringList LabelledValues(QWidget* view)
 }
 
 // The message, then the window's labelled values, as one announcement.
-void AnnounceWithValues(QWidget* view, QStringList parts)
+void AnnounceWithValues(GridAccessible& table, QStringList parts)
 {
-    GridAccessible* table = TableOf(view);
-    if (!table)
-        return;
-    parts << LabelledValues(view);
+    parts << LabelledValues(table.View());
     for (QString& part : parts)
         if (!part.endsWith(QLatin1Char('.')))
             part += QLatin1Char('.');
-    table->Announce(parts.join(QLatin1Char(' ')));
+    table.Announce(parts.join(QLatin1Char(' ')));
 }
 
 } // namespace
@@ -311,7 +319,7 @@ namespace grid_accessible {
 
 void CurrentCellFocused(QWidget* view, int column, int row)
 {
-    GridAccessible* table = QAccessible::isActive() ? TableOf(view) : nullptr;
+    GridAccessible* table = ListeningTable(view);
     if (!table || !view->hasFocus())
         return;
     QAccessibleEvent focus(view, QAccessible::Focus);
@@ -321,7 +329,7 @@ void CurrentCellFocused(QWidget* view, int column, int row)
 
 void CellTextChanged(QWidget* view, int column, int row)
 {
-    GridAccessible* table = QAccessible::isActive() ? TableOf(view) : nullptr;
+    GridAccessible* table = ListeningTable(view);
     if (!table)
         return;
     QAccessibleEvent changed(view, QAccessible::NameChanged);
@@ -336,35 +344,34 @@ void NameEditor(QWidget* editor, int column, int row)
 
 void AnnounceCurrentCell(QWidget* view, int column, int row)
 {
-    GridAccessible* table = QAccessible::isActive() ? TableOf(view) : nullptr;
+    GridAccessible* table = ListeningTable(view);
     if (!table || !view->hasFocus())
         return;
     const QString text = table->Grid().CellText(column, row);
-    table->Announce((text.isEmpty() ? QStringLiteral("Prázdné") : text) + QStringLiteral(", ") + Place(column, row)
-                    + QLatin1Char('.'));
+    table->Announce(TextAndPlace(text.isEmpty() ? QStringLiteral("Prázdné") : text, column, row) + QLatin1Char('.'));
 }
 
 void AnnouncePress(QWidget* view, int column, int row, const QString& textBefore)
 {
-    GridAccessible* table = QAccessible::isActive() ? TableOf(view) : nullptr;
+    GridAccessible* table = ListeningTable(view);
     if (!table)
         return;
     QStringList parts;
     if (column >= 0) {
         const QString text = table->Grid().CellText(column, row);
         if (text != textBefore)
-            parts << text + QStringLiteral(", ") + Place(column, row);
+            parts << TextAndPlace(text, column, row);
         else if (!text.isEmpty())
             parts << QStringLiteral("Pole %1 už obsahuje %2").arg(Place(column, row), text);
         else
-            parts << QStringLiteral("Pole %1 je prázdné").arg(Place(column, row));
+            parts << EmptyCell(column, row);
     }
-    AnnounceWithValues(view, parts);
+    AnnounceWithValues(*table, parts);
 }
 
 void AnnounceWrites(QWidget* view, const std::vector<int>& cellIndexes)
 {
-    GridAccessible* table = QAccessible::isActive() ? TableOf(view) : nullptr;
+    GridAccessible* table = ListeningTable(view);
     if (!table || cellIndexes.empty())
         return;
     const GridAccessModel& grid = table->Grid();
@@ -379,11 +386,10 @@ void AnnounceWrites(QWidget* view, const std::vector<int>& cellIndexes)
         for (int index : cellIndexes) {
             const int column = index % grid.ColumnCount(), row = index / grid.ColumnCount();
             const QString text = grid.CellText(column, row);
-            parts << (text.isEmpty() ? QStringLiteral("Pole %1 je prázdné").arg(Place(column, row))
-                                     : text + QStringLiteral(", ") + Place(column, row));
+            parts << (text.isEmpty() ? EmptyCell(column, row) : TextAndPlace(text, column, row));
         }
     }
-    AnnounceWithValues(view, parts);
+    AnnounceWithValues(*table, parts);
 }
 
 } // namespace grid_accessible
