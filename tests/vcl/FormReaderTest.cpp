@@ -136,6 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"GridTooLargeToShowWhole", "ColCount = 15", "ColCount = 16", "object Grid",
                       "the grid does not scroll"},
         MalformedCase{"FixedCells", "FixedRows = 0", "FixedRows = 1", "object Grid", "fixed rows and columns"},
+        MalformedCase{"FocusControlNamesNoControl", "object Title: TLabel",
+                      "object Title: TLabel\n    FocusControl = Gird", "object Title",
+                      "FocusControl names no control: Gird"},
         MalformedCase{"PositiveFontHeight", "Font.Height = -16", "Font.Height = 16", "Font.Height = 16",
                       "must be negative"}),
     [](const testing::TestParamInfo<MalformedCase>& row) { return String(row.param.Name); });
