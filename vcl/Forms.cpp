@@ -270,6 +270,12 @@ void TApplication::Initialize()
         return;
     static int argc = 1;
     static char* argv[] = {program_invocation_short_name, nullptr};
+    // Qt 6.4 reads whether a screen reader runs once, when it finds the accessibility bus, and
+    // a screen reader turned on later would never find the program (unless the bus is named on
+    // the X screen). Always on, the program joins the bus at start as GTK programs do; Qt
+    // sends only the events that a client listens to.
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     qt_ = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);

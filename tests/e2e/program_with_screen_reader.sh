@@ -3,11 +3,15 @@
 # session bus and the accessibility bus): what Orca would have said of a short game, and what
 # the program shows over AT-SPI. Orca runs with speech and braille off and writes what it would
 # say to its debug file. Skipped (77) where Orca or the bus cannot start.
-# Usage: program_with_screen_reader.sh PROGRAM
+# Usage: program_with_screen_reader.sh PROGRAM first|later
+#   first: Orca runs before the program starts.
+#   later: the program runs before Orca starts, and the accessibility bus is named only on the
+#          session bus, as in a Wayland session (not on the X screen, where Qt would find it
+#          at start whatever the screen reader's state).
 set -euo pipefail
 source "$(dirname "$0")/xvfb_session.sh"
 here=$(dirname "$0")
-program=$1
+program=$1 order=$2
 
 skip() { echo "SKIPPED: $*"; exit 77; }
 for tool in orca dbus-launch /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
@@ -18,9 +22,29 @@ done
 start_x_server
 eval "$(dbus-launch --sh-syntax)"
 pids+=("$DBUS_SESSION_BUS_PID")
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
-pids+=($!)
+# A home of its own: the desktop settings there say no screen reader runs until Orca starts.
 export HOME="$work/home" && mkdir -p "$HOME"
+if [[ $order == later ]]; then
+    env -u DISPLAY /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+else
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+fi
+pids+=($!)
+
+start_program() {
+    "$program" 2>"$work/stderr" &
+    pids+=($!)
+    wait_for 20 window_shown || fail "the window did not appear"
+    window=$(find_window Form2)
+}
+window_shown() { test -n "$(find_window Form2)"; }
+if [[ $order == later ]]; then
+    wait_for 20 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+        >/dev/null 2>&1 ||
+        skip "the accessibility bus did not start: $(cat "$work/bus.log")"
+    start_program
+fi
+
 # Orca buffers its debug file unless it is a terminal: it runs in one of its own, which
 # `script` copies to the file as it comes, and in a session of its own, whose end does not take
 # this script with it.
@@ -39,11 +63,7 @@ wait_for 60 orca_started || skip "Orca did not start: $(tail -n 5 "$work/orca.ou
 pids+=($!)
 wait_for 20 grep -q listening "$work/events" || skip "no AT-SPI listener: $(cat "$work/events")"
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$work/stderr" &
-pids+=($!)
-window_shown() { test -n "$(find_window Form2)"; }
-wait_for 20 window_shown || fail "the window did not appear"
-window=$(find_window Form2)
+[[ $order == later ]] || start_program
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 
 spoken() { grep -a "SPEECH OUTPUT:" "$work/orca.out" | sed "s/.*SPEECH OUTPUT: '\(.*\)'{.*/\1/"; }
