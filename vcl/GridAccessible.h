@@ -8,6 +8,7 @@
 #include <vector>
 
 class QAccessibleInterface;
+class QLineEdit;
 class QWidget;
 
 // What the table reads of the grid that its widget shows.
@@ -23,6 +24,10 @@ public:
     virtual bool CellAtWidgetPoint(QPoint point, int& column, int& row) const = 0;
     virtual bool IsCurrent(int column, int row) const = 0;
     virtual bool IsSelected(int column, int row) const = 0;
+    // The cell that the in-cell editor edits while it is open; false while it is closed.
+    virtual bool EditedCell(int& column, int& row) const = 0;
+    // The in-cell editor, or null before it is first shown.
+    virtual QLineEdit* EditorWidget() const = 0;
 
 protected:
     ~GridAccessModel() = default;
@@ -30,6 +35,8 @@ protected:
 
 // The accessible table of view, reading model; both outlive it.
 QAccessibleInterface* NewGridAccessible(QWidget* view, const GridAccessModel& model);
+// The in-cell editor of view, a child of the cell that it edits; view outlives it.
+QAccessibleInterface* NewCellEditorAccessible(QLineEdit* editor, QWidget* view);
 
 // What the grid tells a screen reader as the user and the program work on it. Each does
 // nothing while no screen reader listens.
@@ -39,9 +46,9 @@ namespace grid_accessible {
 void CurrentCellFocused(QWidget* view, int column, int row);
 void CellTextChanged(QWidget* view, int column, int row);
 // The in-cell editor is named by the cell that it edits.
-void NameEditor(QWidget* editor, int column, int row);
-// The keys moved the current cell: its text, or that it is empty, and its place. Orca reads a
-// focused cell of a table without its place.
+QString EditorName(int column, int row);
+// The keys moved the current cell, or the grid took the focus: the cell's text, or that it is
+// empty, and its place. Orca reads a focused cell of a table without its place.
 void AnnounceCurrentCell(QWidget* view, int column, int row);
 // After a press has been handled: what became of the cell pressed, (-1, -1) for none, then
 // the values that the window shows beside their labels.

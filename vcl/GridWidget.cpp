@@ -29,7 +29,7 @@ GridWidget::GridWidget()
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void GridWidget::ShowEditor(const QRect& clientRect, const QString& text)
+void GridWidget::ShowEditor(const QRect& clientRect, const QString& text, const QString& accessibleName)
 {
     if (!editor_) {
         // Made on first use: most games never open it, and a line edit costs start-up time.
@@ -43,10 +43,13 @@ void GridWidget::ShowEditor(const QRect& clientRect, const QString& text)
                          [this](const QString& edited) { EditorTextEdited(edited); });
     }
     editor_->setFont(font());
-    editor_->setText(text);
     editor_->setGeometry(clientRect.translated(ClientOrigin()));
+    editor_->setAccessibleName(accessibleName);
     editor_->show();
     editor_->setFocus(Qt::OtherFocusReason);
+    // The text goes in once the editor has the focus: a screen reader that hears of a caret
+    // moving in a focused editor before it hears of the focus takes the focus without a word.
+    editor_->setText(text);
 }
 
 void GridWidget::HideEditor()
@@ -85,8 +88,13 @@ bool GridWidget::event(QEvent* event)
         update(); // the current cell's focus mark
         const bool entered = event->type() == QEvent::FocusIn;
         const bool handled = QFrame::event(event);
-        if (entered)
-            FocusEntered();
+        // Qt tells screen readers that the frame itself took the focus once this event is
+        // handled; what the subclass tells of the focus has to come after that.
+        if (entered) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            QMetaObject::invokeMethod(
+                this, [this, reason] { if (hasFocus()) FocusEntered(reason); }, Qt::QueuedConnection);
+        }
         return handled;
     }
     default:

@@ -15,8 +15,8 @@ public:
     // The in-cell editor, or null before it is first shown.
     QLineEdit* Editor() const { return editor_; }
 
-    // clientRect is in client coordinates.
-    void ShowEditor(const QRect& clientRect, const QString& text);
+    // clientRect is in client coordinates; the name is what screen readers call the editor.
+    void ShowEditor(const QRect& clientRect, const QString& text, const QString& accessibleName);
     void HideEditor();
 
 protected:
@@ -30,8 +30,8 @@ protected:
     virtual void EditorTextEdited(const QString& text) = 0;
     // Paints the dirty rectangle of the client area, in client coordinates.
     virtual void PaintClient(QPainter& painter, const QRect& dirty) = 0;
-    // The frame itself took the keyboard focus.
-    virtual void FocusEntered() = 0;
+    // The frame itself took the keyboard focus and still has it, after Qt has told of it.
+    virtual void FocusEntered(Qt::FocusReason reason) = 0;
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -109,7 +109,7 @@ protected:
     bool EditorKeyPress(const QKeyEvent& event) override { return grid_->EditorKeyPress(event); }
     void EditorTextEdited(const QString& text) override { grid_->EditorTextEdited(FromQString(text)); }
     void PaintClient(QPainter& painter, const QRect& dirty) override { grid_->Paint(painter, dirty); }
-    void FocusEntered() override { grid_->FocusEntered(); }
+    void FocusEntered(Qt::FocusReason reason) override { grid_->FocusEntered(reason == Qt::MouseFocusReason); }
 
     QString AccessibleName() const override { return ToQString(grid_->Name); }
     int ColumnCount() const override { return grid_->colCount_; }
@@ -127,6 +127,13 @@ protected:
     }
     bool IsCurrent(int column, int row) const override { return column == grid_->col_ && row == grid_->row_; }
     bool IsSelected(int column, int row) const override { return grid_->Selection().Contains(column, row); }
+    bool EditedCell(int& column, int& row) const override
+    {
+        column = grid_->col_;
+        row = grid_->row_;
+        return grid_->editorOpen_;
+    }
+    QLineEdit* EditorWidget() const override { return Editor(); }
 
 public:
     // How the cells' texts are laid out and drawn, in the grid's font.
@@ -135,8 +142,11 @@ public:
 private:
     static QAccessibleInterface* CreateAccessible(const QString&, QObject* object)
     {
-        auto* view = dynamic_cast<TView*>(object);
-        return view ? NewGridAccessible(view, *view) : nullptr;
+        if (auto* view = dynamic_cast<TView*>(object))
+            return NewGridAccessible(view, *view);
+        auto* editor = qobject_cast<QLineEdit*>(object);
+        auto* view = editor ? dynamic_cast<TView*>(editor->parentWidget()) : nullptr;
+        return view && view->Editor() == editor ? NewCellEditorAccessible(editor, view) : nullptr;
     }
 
     TStringGrid* grid_;
@@ -224,9 +234,13 @@ String TStringGrid::GetCell(int Col, int Row) const
 
 void TStringGrid::SetCell(int Col, int Row, std::string_view text)
 {
-    const int index = CellIndex(Col, Row);
-    NoteWrite(index);
-    String& cell = cells_[static_cast<std::size_t>(index)];
+    NoteWrite(CellIndex(Col, Row));
+    WriteCell(Col, Row, text);
+}
+
+void TStringGrid::WriteCell(int Col, int Row, std::string_view text)
+{
+    String& cell = cells_[static_cast<std::size_t>(CellIndex(Col, Row))];
     if (cell == text)
         return;
     cell = text;
@@ -321,17 +335,20 @@ void TStringGrid::MoveCurrent(int Col, int Row)
     grid_accessible::CurrentCellFocused(View(), col_, row_);
 }
 
-void TStringGrid::FocusEntered()
+void TStringGrid::FocusEntered(bool byPress)
 {
     grid_accessible::CurrentCellFocused(View(), col_, row_);
+    // A press tells of its own cell.
+    if (!byPress)
+        grid_accessible::AnnounceCurrentCell(View(), col_, row_);
 }
 
 void TStringGrid::OpenEditor(const String& text)
 {
-    SetCell(col_, row_, text);
+    // The user's own edit: the editor tells the screen reader of it, as of what is typed next.
+    WriteCell(col_, row_, text);
     editorOpen_ = true;
-    View()->ShowEditor(ToQRect(CellRect(col_, row_)), ToQString(text));
-    grid_accessible::NameEditor(View()->Editor(), col_, row_);
+    View()->ShowEditor(ToQRect(CellRect(col_, row_)), ToQString(text), grid_accessible::EditorName(col_, row_));
 }
 
 void TStringGrid::CloseEditor()

@@ -106,10 +106,13 @@ private:
     int RowPitch() const;
     int CellIndex(int Col, int Row) const;
     void ResizeCells();
+    // Writes a cell without keeping the write for the screen reader's news.
+    void WriteCell(int Col, int Row, std::string_view text);
     void CellTextChanged(int Col, int Row);
     // Keeps a write for the screen reader's news of the cells.
     void NoteWrite(int index);
-    void FocusEntered();
+    // The grid took the keyboard focus, by a press on it or otherwise.
+    void FocusEntered(bool byPress);
 
     // The pointer's position in client coordinates, in whole logical pixels.
     QPoint PointerInClient(const QMouseEvent& event) const;

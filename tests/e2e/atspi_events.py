@@ -1,5 +1,5 @@
 # Records what the game tells assistive technology over AT-SPI: focus changes and the
-# notifications it shows, one line each, until it is stopped.
+# notifications it shows, one line each with the source's parent, until it is stopped.
 import sys
 
 import pyatspi
@@ -12,7 +12,7 @@ def describe(accessible):
 
 def record(event):
     try:
-        line = "%s %s" % (event.type, describe(event.source))
+        line = "%s %s in %s" % (event.type, describe(event.source), describe(event.source.parent))
     except Exception:  # the source may be gone already
         return
     print(line, flush=True)

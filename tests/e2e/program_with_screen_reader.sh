@@ -67,10 +67,14 @@ wait_for 20 grep -q listening "$work/events" || skip "no AT-SPI listener: $(cat 
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 
 spoken() { grep -a "SPEECH OUTPUT:" "$work/orca.out" | sed "s/.*SPEECH OUTPUT: '\(.*\)'{.*/\1/"; }
-says() { spoken | grep -qxF -- "$1"; }
-# Waits for Orca to say exactly $1.
+heard=0 # the lines of speech that the test has gone past
+# The number, counted after the lines heard, of the first line that is exactly $1, if any.
+line_after_heard() { { spoken | tail -n +$((heard + 1)) | grep -nxF -m 1 -- "$1" | cut -d: -f1; } || true; }
+says_next() { test -n "$(line_after_heard "$1")"; }
+# Waits for Orca to say exactly $1 after what the test heard so far.
 expect_speech() {
-    wait_for 30 says "$1" || fail "Orca did not say \"$1\"; it said:$(printf '\n  %s' "$(spoken)")"
+    wait_for 30 says_next "$1" || fail "Orca did not say \"$1\" after line $heard; it said:$(printf '\n  %s' "$(spoken)")"
+    heard=$((heard + $(line_after_heard "$1")))
 }
 press() {
     xdotool mousemove --window "$window" "$(cell_middle "$1" "$client_left")" "$(cell_middle "$2" "$client_top")" \
@@ -79,7 +83,13 @@ press() {
 
 expect_speech "Form2 frame."
 expect_speech "Hrací plocha."
-expect_speech "15 × 15 polí, hraje se stiskem myši."
+if [[ $order == later ]]; then
+    # Orca, starting, reads the focused board.
+    expect_speech "15 × 15 polí, hraje se stiskem myši."
+else
+    # The board takes the focus as the window shows: the current cell is told.
+    expect_speech "notification Prázdné, sloupec 1, řádek 1."
+fi
 press 3 7
 expect_speech "notification X, sloupec 4, řádek 8. Hraje hráč: 2."
 press 3 7 3
@@ -92,6 +102,11 @@ xdotool key Down
 expect_speech "notification Prázdné, sloupec 11, řádek 4."
 xdotool key ctrl+Home
 expect_speech "notification Prázdné, sloupec 1, řádek 1."
+# The editor, named by its cell, then back to the board.
+xdotool key F2
+expect_speech "Pole sloupec 1, řádek 1 text."
+xdotool key Escape
+expect_speech "notification Prázdné, sloupec 1, řádek 1."
 
 # The tree and the events as AT-SPI shows them.
 /usr/bin/python3 "$here/tree.py" >"$work/tree" 2>&1 || fail "reading the tree: $(cat "$work/tree")"
@@ -99,8 +114,10 @@ for line in "frame|Form2||" "  table|Hrací plocha|15 × 15 polí, hraje se stis
     "  label|2||Hraje hráč:" "  push button|Nová hra||"; do
     grep -qxF -- "$line" "$work/tree" || fail "the tree lacks \"$line\":$(printf '\n  %s' "$(cat "$work/tree")")"
 done
-grep -q "object:state-changed:focused table cell|X" "$work/events" ||
+grep -q "object:state-changed:focused table cell|X in table|Hrací plocha" "$work/events" ||
     fail "no focus on the pressed cell: $(cat "$work/events")"
+grep -q "object:state-changed:focused text|Pole sloupec 1, řádek 1 in table cell|" "$work/events" ||
+    fail "the editor had no focus as the child of its cell: $(cat "$work/events")"
 
 # "Nová hra" by the keyboard: Tab from the board, Space.
 xdotool key Tab

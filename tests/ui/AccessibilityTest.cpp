@@ -12,6 +12,13 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
+
+// Messages in failures read as text.
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -30,8 +37,9 @@ void RecordUpdate(QAccessibleEvent* event)
     if (!Recorded)
         return;
     QString text;
-    if (event->type() == QAccessible::ObjectShow && event->accessibleInterface())
-        text = event->accessibleInterface()->text(QAccessible::Name);
+    QAccessibleInterface* shown = event->type() == QAccessible::ObjectShow ? event->accessibleInterface() : nullptr;
+    if (shown && shown->role() == QAccessible::Notification)
+        text = shown->text(QAccessible::Name);
     Recorded->push_back({event->type(), event->object(), event->child(), text});
 }
 
@@ -40,6 +48,9 @@ protected:
     void SetUp() override
     {
         MainWindow::SetUp();
+        // What the window's showing left to do, such as telling of the first focus, is done
+        // before the recording starts.
+        QCoreApplication::processEvents();
         // The offscreen platform has no screen reader bridge. Its stand-in is switched on, so
         // that Qt hands the updates a bridge would forward to the handler installed here.
         PlatformAccessibility()->setActive(true);
@@ -184,6 +195,21 @@ TEST_F(Accessibility, EachMoveIsAnnouncedWithItsPlaceAndThePlayerToMove)
     EXPECT_EQ(Announcements(), expected) << "\"Konec\" changes nothing and tells nothing";
 }
 
+TEST_F(Accessibility, APressThatClosesTheEditorIsToldOnce)
+{
+    PressCell(3, 7);
+    PressCell(3, 7); // on the current cell: opens the editor, and the game takes the press too
+    ASSERT_TRUE(Grid()->EditorMode());
+    PressCell(5, 5);
+    ASSERT_FALSE(Grid()->EditorMode());
+    const std::vector<QString> expected = {
+        "X, sloupec 4, řádek 8. Hraje hráč: 2.",
+        "Pole sloupec 4, řádek 8 už obsahuje X. Hraje hráč: 1.",
+        "X, sloupec 6, řádek 6. Hraje hráč: 2.",
+    };
+    EXPECT_EQ(Announcements(), expected);
+}
+
 TEST_F(Accessibility, TheCurrentCellHasTheFocusAsTheKeysMoveIt)
 {
     PressCell(6, 2);
@@ -199,12 +225,81 @@ TEST_F(Accessibility, TheCurrentCellHasTheFocusAsTheKeysMoveIt)
     ASSERT_TRUE(current && earlier);
     EXPECT_TRUE(current->state().focused);
     EXPECT_FALSE(earlier->state().focused);
+}
+
+TEST_F(Accessibility, TheGridTakingTheFocusFocusesItsCurrentCellAfterQtTellsOfTheGrid)
+{
+    PressCell(4, 9);
+    Form2->Button1->Widget()->setFocus();
+    QCoreApplication::processEvents();
+    events_.clear();
+    user_input::Key(Form2->Button1, Qt::Key_Backtab);
+    ASSERT_TRUE(Grid()->Widget()->hasFocus());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FocusedCell(), 9 * 15 + 4) << "the last focus event on the grid names its current cell";
 
     user_input::Key(Grid(), Qt::Key_F2);
+    user_input::Key(Grid(), Qt::Key_Escape);
+    ASSERT_TRUE(Grid()->Widget()->hasFocus());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FocusedCell(), 9 * 15 + 4) << "and so when the editor gives the focus back";
+}
+
+TEST_F(Accessibility, TheEditorIsTheChildOfItsCellAndEditsAsTypingDoes)
+{
+    Grid()->Widget()->setFocus();
+    user_input::Key(Grid(), Qt::Key_PageDown);
+    const std::vector<QString> announcedBefore = Announcements();
+    user_input::Key(Grid(), Qt::Key_F2);
     ASSERT_TRUE(Grid()->EditorMode());
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, Grid()->Widget());
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name), "Pole sloupec 1, řádek 15");
+    QWidget* editorWidget = QApplication::focusWidget();
+    ASSERT_NE(editorWidget, Grid()->Widget());
+    QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(editorWidget);
+    QAccessibleTableInterface* table = Of(Grid())->tableInterface();
+    ASSERT_TRUE(editor && table);
+    QAccessibleInterface* cell = table->cellAt(14, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(editor->role(), QAccessible::EditableText);
+    EXPECT_EQ(editor->text(QAccessible::Name), "Pole sloupec 1, řádek 15");
+    EXPECT_TRUE(editor->state().editable);
+    EXPECT_TRUE(editor->state().focused);
+    EXPECT_EQ(editor->parent(), cell);
+    ASSERT_EQ(cell->childCount(), 1);
+    EXPECT_EQ(cell->child(0), editor);
+    EXPECT_EQ(cell->indexOfChild(editor), 0);
+    EXPECT_EQ(cell->focusChild(), editor);
+    EXPECT_EQ(Of(Grid())->indexOfChild(editor), -1) << "the table lists only cells";
+
+    user_input::Type(Grid(), QStringLiteral("ř"));
+    QAccessibleTextInterface* text = editor->textInterface();
+    QAccessibleEditableTextInterface* editable = editor->editableTextInterface();
+    ASSERT_TRUE(text && editable);
+    EXPECT_EQ(text->text(0, text->characterCount()), "ř");
+    EXPECT_EQ(text->cursorPosition(), 1);
+    EXPECT_EQ(editor->text(QAccessible::Value), "ř");
+    // A character lies inside the editor, which lies over its cell.
+    EXPECT_TRUE(editor->rect().contains(text->characterRect(0).center()));
+    EXPECT_TRUE(cell->rect().contains(editor->rect().center()));
+
+    editable->insertText(0, QStringLiteral("X"));
+    EXPECT_EQ(String(Grid()->Cells[0][14]), "Xř") << "an edit through the interface reaches the cell";
+    editable->replaceText(1, 2, QStringLiteral("O"));
+    EXPECT_EQ(String(Grid()->Cells[0][14]), "XO");
+    editable->deleteText(0, 5);
+    EXPECT_EQ(String(Grid()->Cells[0][14]), "") << "offsets past the end stop at it";
+
+    EXPECT_EQ(Announcements(), announcedBefore) << "what the user types is the editor's to tell";
+
+    user_input::Key(Grid(), Qt::Key_Escape);
+    EXPECT_FALSE(Grid()->EditorMode());
+    EXPECT_EQ(cell->childCount(), 0);
+    EXPECT_EQ(cell->child(0), nullptr);
+    const std::vector<QString> afterEditing = Announcements();
+    ASSERT_FALSE(afterEditing.empty());
+    EXPECT_EQ(afterEditing.back(), "Prázdné, sloupec 1, řádek 15.") << "the grid has the focus again";
+    user_input::Type(Grid(), QStringLiteral("a")); // opens the editor with the typed text
+    EXPECT_EQ(String(Grid()->Cells[0][14]), "a");
+    EXPECT_EQ(Announcements(), afterEditing);
 }
 
 TEST_F(Accessibility, KeysPlayNoCell)
