@@ -109,9 +109,9 @@ xdotool key Escape
 expect_speech "notification Prázdné, sloupec 1, řádek 1."
 
 # The tree and the events as AT-SPI shows them.
-/usr/bin/python3 "$here/tree.py" >"$work/tree" 2>&1 || fail "reading the tree: $(cat "$work/tree")"
+/usr/bin/python3 "$here/tree.py" $((7 * 15 + 3)) >"$work/tree" 2>&1 || fail "reading the tree: $(cat "$work/tree")"
 for line in "frame|Form2||" "  table|Hrací plocha|15 × 15 polí, hraje se stiskem myši|" "    225 cells" \
-    "  label|2||Hraje hráč:" "  push button|Nová hra||"; do
+    "    cell 108: row 7, column 3, text X" "  label|2||Hraje hráč:" "  push button|Nová hra||"; do
     grep -qxF -- "$line" "$work/tree" || fail "the tree lacks \"$line\":$(printf '\n  %s' "$(cat "$work/tree")")"
 done
 grep -q "object:state-changed:focused table cell|X in table|Hrací plocha" "$work/events" ||
