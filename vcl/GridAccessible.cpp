@@ -230,7 +230,8 @@ public:
     {
         auto* table = dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(view_));
         int column = -1, row = -1;
-        if (table && table->Grid().EditedCell(column, row))
+        // A view being destroyed no longer has a grid to ask.
+        if (table && table->isValid() && table->Grid().EditedCell(column, row))
             return table->cellAt(row, column);
         return table;
     }
