@@ -1,7 +1,6 @@
 #include "vcl/GridAccessible.h"
 
 #include <QAccessibleWidget>
-#include <QFontMetrics>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -202,151 +201,6 @@ private:
     const GridAccessible* table_;
     int column_, row_;
 };
-
-// The in-cell editor: a line of editable text, the child of the cell that it edits. Edits
-// made through it go in as typed text does, so the grid takes them as it takes the user's.
-class CellEditorAccessible : public QAccessibleWidget,
-                             public QAccessibleTextInterface,
-                             public QAccessibleEditableTextInterface {
-public:
-    CellEditorAccessible(QLineEdit* editor, QWidget* view)
-        : QAccessibleWidget(editor, QAccessible::EditableText), view_(view)
-    {
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        switch (type) {
-        case QAccessible::TextInterface:
-            return static_cast<QAccessibleTextInterface*>(this);
-        case QAccessible::EditableTextInterface:
-            return static_cast<QAccessibleEditableTextInterface*>(this);
-        default:
-            return QAccessibleWidget::interface_cast(type);
-        }
-    }
-
-    QAccessibleInterface* parent() const override
-    {
-        auto* table = dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(view_));
-        int column = -1, row = -1;
-        // A view being destroyed no longer has a grid to ask.
-        if (table && table->isValid() && table->Grid().EditedCell(column, row))
-            return table->cellAt(row, column);
-        return table;
-    }
-
-    QString text(QAccessible::Text type) const override
-    {
-        return type == QAccessible::Value ? Editor()->text() : QAccessibleWidget::text(type);
-    }
-    void setText(QAccessible::Text type, const QString& text) override
-    {
-        if (type == QAccessible::Value)
-            replaceText(0, characterCount(), text);
-        else
-            QAccessibleWidget::setText(type, text);
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.editable = !Editor()->isReadOnly();
-        state.selectableText = true;
-        return state;
-    }
-
-    // QAccessibleTextInterface
-    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = *endOffset = 0;
-        if (selectionIndex == 0 && Editor()->hasSelectedText()) {
-            *startOffset = Editor()->selectionStart();
-            *endOffset = Editor()->selectionEnd();
-        }
-    }
-    int selectionCount() const override { return Editor()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
-    void removeSelection(int selectionIndex) override
-    {
-        if (selectionIndex == 0)
-            Editor()->deselect();
-    }
-    void setSelection(int selectionIndex, int startOffset, int endOffset) override
-    {
-        if (selectionIndex == 0)
-            Select(startOffset, endOffset);
-    }
-    int cursorPosition() const override { return Editor()->cursorPosition(); }
-    void setCursorPosition(int position) override { Editor()->setCursorPosition(position); }
-    QString text(int startOffset, int endOffset) const override
-    {
-        const QString whole = Editor()->text();
-        startOffset = std::clamp(startOffset, 0, static_cast<int>(whole.size()));
-        endOffset = std::clamp(endOffset, startOffset, static_cast<int>(whole.size()));
-        return whole.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(Editor()->text().size()); }
-    QRect characterRect(int offset) const override;
-    int offsetAtPoint(const QPoint& point) const override
-    {
-        const QPoint local = Editor()->mapFromGlobal(point);
-        return Editor()->rect().contains(local) ? Editor()->cursorPositionAt(local) : -1;
-    }
-    // The editor shows the text around its cursor; moving the cursor scrolls it.
-    void scrollToSubstring(int startIndex, int endIndex) override
-    {
-        Editor()->setCursorPosition(endIndex);
-        Editor()->setCursorPosition(startIndex);
-    }
-    QString attributes(int, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
-
-    // QAccessibleEditableTextInterface
-    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, {}); }
-    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
-    void replaceText(int startOffset, int endOffset, const QString& text) override
-    {
-        if (Editor()->isReadOnly())
-            return;
-        Select(startOffset, endOffset);
-        Editor()->insert(text); // replaces the selection, and tells the grid as typing does
-    }
-
-private:
-    QLineEdit* Editor() const { return static_cast<QLineEdit*>(widget()); }
-    void Select(int startOffset, int endOffset)
-    {
-        const int count = characterCount();
-        startOffset = std::clamp(startOffset, 0, count);
-        endOffset = std::clamp(endOffset, startOffset, count);
-        if (endOffset == startOffset)
-            Editor()->setCursorPosition(startOffset);
-        else
-            Editor()->setSelection(startOffset, endOffset - startOffset);
-    }
-
-    QWidget* view_;
-};
-
-QRect CellEditorAccessible::characterRect(int offset) const
-{
-    const QString text = Editor()->text();
-    if (offset < 0 || offset >= text.size())
-        return {};
-    // Measured from the cursor as the editor draws it, so that a scrolled text is placed right:
-    // the editor's cursor rectangle is centred on the cursor.
-    const QRect cursor = Editor()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    const QFontMetrics metrics(Editor()->font());
-    const int x = cursor.center().x() + metrics.horizontalAdvance(text.left(offset)) -
-                  metrics.horizontalAdvance(text.left(Editor()->cursorPosition()));
-    const QRect character(x, cursor.top(), metrics.horizontalAdvance(text.at(offset)), cursor.height());
-    return character.translated(Editor()->mapToGlobal(QPoint(0, 0)));
-}
 
 // A message for the screen reader to speak: a notification that shows once. Orca speaks a
 // notification as it shows, whatever has the focus. Its parent is the table's, the window,
@@ -564,9 +418,4 @@ void AnnounceWrites(QWidget* view, const std::vector<int>& cellIndexes)
 QAccessibleInterface* NewGridAccessible(QWidget* view, const GridAccessModel& model)
 {
     return new GridAccessible(view, model);
-}
-
-QAccessibleInterface* NewCellEditorAccessible(QLineEdit* editor, QWidget* view)
-{
-    return new CellEditorAccessible(editor, view);
 }

@@ -35,8 +35,6 @@ protected:
 
 // The accessible table of view, reading model; both outlive it.
 QAccessibleInterface* NewGridAccessible(QWidget* view, const GridAccessModel& model);
-// The in-cell editor of view, a child of the cell that it edits; view outlives it.
-QAccessibleInterface* NewCellEditorAccessible(QLineEdit* editor, QWidget* view);
 
 // What the grid tells a screen reader as the user and the program work on it. Each does
 // nothing while no screen reader listens.

@@ -1,5 +1,6 @@
 #include "vcl/Grids.h"
 
+#include "vcl/CellEditorAccessible.h"
 #include "vcl/DesignText.h"
 #include "vcl/GridAccessible.h"
 #include "vcl/GridWidget.h"
@@ -146,7 +147,7 @@ private:
             return NewGridAccessible(view, *view);
         auto* editor = qobject_cast<QLineEdit*>(object);
         auto* view = editor ? dynamic_cast<TView*>(editor->parentWidget()) : nullptr;
-        return view && view->Editor() == editor ? NewCellEditorAccessible(editor, view) : nullptr;
+        return view && view->Editor() == editor ? NewCellEditorAccessible(editor, view, *view) : nullptr;
     }
 
     TStringGrid* grid_;
