@@ -6,8 +6,6 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 
-#include <algorithm>
-
 namespace {
 
 // The in-cell editor: a line of editable text, the child of the cell that it edits. Edits
@@ -16,8 +14,8 @@ class CellEditorAccessible : public QAccessibleWidget,
                              public QAccessibleTextInterface,
                              public QAccessibleEditableTextInterface {
 public:
-    CellEditorAccessible(QLineEdit* editor, QWidget* view, const GridAccessModel& grid)
-        : QAccessibleWidget(editor, QAccessible::EditableText), view_(view), grid_(grid)
+    CellEditorAccessible(QLineEdit* editor, const GridAccessModel& grid)
+        : QAccessibleWidget(editor, QAccessible::EditableText), grid_(grid)
     {
     }
 
@@ -35,12 +33,14 @@ public:
 
     QAccessibleInterface* parent() const override
     {
-        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view_);
+        // The editor is a child widget of the grid's view.
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(Editor()->parentWidget());
+        QAccessibleTableInterface* table = view ? view->tableInterface() : nullptr;
         int column = -1, row = -1;
         // A view being destroyed no longer has a grid to ask.
-        if (table && table->isValid() && table->tableInterface() && grid_.EditedCell(column, row))
-            return table->tableInterface()->cellAt(row, column);
-        return table;
+        if (table && view->isValid() && grid_.EditedCell(column, row))
+            return table->cellAt(row, column);
+        return view;
     }
 
     QString text(QAccessible::Text type) const override
@@ -89,8 +89,7 @@ public:
     QString text(int startOffset, int endOffset) const override
     {
         const QString whole = Editor()->text();
-        startOffset = std::clamp(startOffset, 0, static_cast<int>(whole.size()));
-        endOffset = std::clamp(endOffset, startOffset, static_cast<int>(whole.size()));
+        ClampTextRange(static_cast<int>(whole.size()), startOffset, endOffset);
         return whole.mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return static_cast<int>(Editor()->text().size()); }
@@ -128,16 +127,13 @@ private:
     QLineEdit* Editor() const { return static_cast<QLineEdit*>(widget()); }
     void Select(int startOffset, int endOffset)
     {
-        const int count = characterCount();
-        startOffset = std::clamp(startOffset, 0, count);
-        endOffset = std::clamp(endOffset, startOffset, count);
+        ClampTextRange(characterCount(), startOffset, endOffset);
         if (endOffset == startOffset)
             Editor()->setCursorPosition(startOffset);
         else
             Editor()->setSelection(startOffset, endOffset - startOffset);
     }
 
-    QWidget* view_;
     const GridAccessModel& grid_;
 };
 
@@ -158,7 +154,7 @@ QRect CellEditorAccessible::characterRect(int offset) const
 
 } // namespace
 
-QAccessibleInterface* NewCellEditorAccessible(QLineEdit* editor, QWidget* view, const GridAccessModel& grid)
+QAccessibleInterface* NewCellEditorAccessible(QLineEdit* editor, const GridAccessModel& grid)
 {
-    return new CellEditorAccessible(editor, view, grid);
+    return new CellEditorAccessible(editor, grid);
 }

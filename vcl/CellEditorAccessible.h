@@ -4,8 +4,7 @@
 class GridAccessModel;
 class QAccessibleInterface;
 class QLineEdit;
-class QWidget;
 
-// The in-cell editor of view, a child of the cell of grid that it edits; view and grid outlive
-// it as long as view is whole.
-QAccessibleInterface* NewCellEditorAccessible(QLineEdit* editor, QWidget* view, const GridAccessModel& grid);
+// The in-cell editor, a child widget of the view that shows grid, as a child of the cell that
+// it edits; grid outlives it as long as the view is whole.
+QAccessibleInterface* NewCellEditorAccessible(QLineEdit* editor, const GridAccessModel& grid);

@@ -168,8 +168,7 @@ public:
     QString text(int startOffset, int endOffset) const override
     {
         const QString whole = CellText();
-        startOffset = std::clamp(startOffset, 0, static_cast<int>(whole.size()));
-        endOffset = std::clamp(endOffset, startOffset, static_cast<int>(whole.size()));
+        ClampTextRange(static_cast<int>(whole.size()), startOffset, endOffset);
         return whole.mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return static_cast<int>(CellText().size()); }
@@ -418,4 +417,10 @@ void AnnounceWrites(QWidget* view, const std::vector<int>& cellIndexes)
 QAccessibleInterface* NewGridAccessible(QWidget* view, const GridAccessModel& model)
 {
     return new GridAccessible(view, model);
+}
+
+void ClampTextRange(int length, int& startOffset, int& endOffset)
+{
+    startOffset = std::clamp(startOffset, 0, length);
+    endOffset = std::clamp(endOffset, startOffset, length);
 }

@@ -147,7 +147,7 @@ private:
             return NewGridAccessible(view, *view);
         auto* editor = qobject_cast<QLineEdit*>(object);
         auto* view = editor ? dynamic_cast<TView*>(editor->parentWidget()) : nullptr;
-        return view && view->Editor() == editor ? NewCellEditorAccessible(editor, view, *view) : nullptr;
+        return view && view->Editor() == editor ? NewCellEditorAccessible(editor, *view) : nullptr;
     }
 
     TStringGrid* grid_;
