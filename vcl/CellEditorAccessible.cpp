@@ -1,5 +1,6 @@
 #include "vcl/CellEditorAccessible.h"
 
+#include "vcl/AccessibleText.h"
 #include "vcl/GridAccessible.h"
 
 #include <QAccessibleWidget>
@@ -58,7 +59,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        state.editable = !Editor()->isReadOnly();
+        state.editable = Editing();
         state.selectableText = true;
         return state;
     }
@@ -93,11 +94,25 @@ public:
         return whole.mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return static_cast<int>(Editor()->text().size()); }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset, int* endOffset) const override
+    {
+        return TextAtOffset(Editor()->text(), offset, cursorPosition(), type, startOffset, endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                             int* endOffset) const override
+    {
+        return TextBeforeOffset(Editor()->text(), offset, cursorPosition(), type, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset, int* endOffset) const override
+    {
+        return TextAfterOffset(Editor()->text(), offset, cursorPosition(), type, startOffset, endOffset);
+    }
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override
     {
-        const QPoint local = Editor()->mapFromGlobal(point);
-        return Editor()->rect().contains(local) ? Editor()->cursorPositionAt(local) : -1;
+        if (!rect().contains(point))
+            return -1;
+        return Editor()->cursorPositionAt(Editor()->mapFromGlobal(point));
     }
     // The editor shows the text around its cursor; moving the cursor scrolls it.
     void scrollToSubstring(int startIndex, int endIndex) override
@@ -117,7 +132,7 @@ public:
     void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
     void replaceText(int startOffset, int endOffset, const QString& text) override
     {
-        if (Editor()->isReadOnly())
+        if (!Editing())
             return;
         Select(startOffset, endOffset);
         Editor()->insert(text); // replaces the selection, and tells the grid as typing does
@@ -125,6 +140,13 @@ public:
 
 private:
     QLineEdit* Editor() const { return static_cast<QLineEdit*>(widget()); }
+    // Only the open editor edits, and only the cell it is open on: once closed, the line edit
+    // still holds the last text, but a write through it would reach whichever cell is current.
+    bool Editing() const
+    {
+        int column = -1, row = -1;
+        return Editor()->isVisible() && !Editor()->isReadOnly() && grid_.EditedCell(column, row);
+    }
     void Select(int startOffset, int endOffset)
     {
         ClampTextRange(characterCount(), startOffset, endOffset);

@@ -1,5 +1,6 @@
 #include "vcl/Forms.h"
 
+#include "vcl/AccessibilityBusGuard.h"
 #include "vcl/FontRegistry.h"
 #include "vcl/FormReader.h"
 #include "vcl/QtSupport.h"
@@ -285,6 +286,7 @@ void TApplication::Initialize()
     static thread_local const TShutdownAtExit shutdownAtExit;
     // The main form's closing ends Run, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
+    GuardAccessibilityBus();
     RegisterMissingFonts();
 }
 

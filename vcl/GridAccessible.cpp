@@ -1,5 +1,7 @@
 #include "vcl/GridAccessible.h"
 
+#include "vcl/AccessibleText.h"
+
 #include <QAccessibleWidget>
 #include <QLineEdit>
 #include <QWidget>
@@ -172,6 +174,19 @@ public:
         return whole.mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return static_cast<int>(CellText().size()); }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset, int* endOffset) const override
+    {
+        return TextAtOffset(CellText(), offset, 0, type, startOffset, endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                             int* endOffset) const override
+    {
+        return TextBeforeOffset(CellText(), offset, 0, type, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset, int* endOffset) const override
+    {
+        return TextAfterOffset(CellText(), offset, 0, type, startOffset, endOffset);
+    }
     // Characters are not placed one by one: each lies in the whole cell.
     QRect characterRect(int offset) const override
     {
@@ -269,6 +284,9 @@ int GridAccessible::indexOfChild(const QAccessibleInterface* child) const
 
 QAccessibleInterface* GridAccessible::childAt(int x, int y) const
 {
+    // A point from outside the table is not mapped, so that no coordinate can overflow.
+    if (!rect().contains(x, y))
+        return nullptr;
     int column = -1, row = -1;
     return grid_.CellAtWidgetPoint(widget()->mapFromGlobal(QPoint(x, y)), column, row) ? cellAt(row, column)
                                                                                       : nullptr;
@@ -419,8 +437,4 @@ QAccessibleInterface* NewGridAccessible(QWidget* view, const GridAccessModel& mo
     return new GridAccessible(view, model);
 }
 
-void ClampTextRange(int length, int& startOffset, int& endOffset)
-{
-    startOffset = std::clamp(startOffset, 0, length);
-    endOffset = std::clamp(endOffset, startOffset, length);
-}
+

@@ -36,10 +36,6 @@ protected:
 // The accessible table of view, reading model; both outlive it.
 QAccessibleInterface* NewGridAccessible(QWidget* view, const GridAccessModel& model);
 
-// Keeps a range of the Text interface inside a text of this length, its end not before its
-// start, as the cells and the editor read and select text.
-void ClampTextRange(int length, int& startOffset, int& endOffset);
-
 // What the grid tells a screen reader as the user and the program work on it. Each does
 // nothing while no screen reader listens.
 namespace grid_accessible {

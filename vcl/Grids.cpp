@@ -122,6 +122,12 @@ protected:
     }
     bool CellAtWidgetPoint(QPoint point, int& column, int& row) const override
     {
+        // Points come from other processes too: only one inside the widget is moved, so that
+        // none can overflow.
+        if (!rect().contains(point)) {
+            column = row = -1;
+            return false;
+        }
         const QPoint client = point - ClientOrigin();
         grid_->MouseToCell(client.x(), client.y(), column, row);
         return column >= 0;
@@ -528,7 +534,11 @@ bool TStringGrid::EditorKeyPress(const QKeyEvent& event)
 
 void TStringGrid::EditorTextEdited(const String& text)
 {
+    // The line edit outlives its editing; only the open editor writes the current cell.
+    if (!editorOpen_)
+        return;
     cells_[static_cast<std::size_t>(CellIndex(col_, row_))] = text;
+    UpdateCells({col_, row_, col_, row_});
     CellTextChanged(col_, row_);
 }
 

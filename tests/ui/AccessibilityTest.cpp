@@ -11,6 +11,7 @@
 #include <qpa/qplatformintegration.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <ostream>
 
@@ -300,6 +301,39 @@ TEST_F(Accessibility, TheEditorIsTheChildOfItsCellAndEditsAsTypingDoes)
     user_input::Type(Grid(), QStringLiteral("a")); // opens the editor with the typed text
     EXPECT_EQ(String(Grid()->Cells[0][14]), "a");
     EXPECT_EQ(Announcements(), afterEditing);
+}
+
+TEST_F(Accessibility, TheEditorClosedTakesNoEditsForAnyCell)
+{
+    Grid()->Widget()->setFocus();
+    user_input::Key(Grid(), Qt::Key_F2);
+    QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    ASSERT_TRUE(editor && editor->editableTextInterface());
+    user_input::Key(Grid(), Qt::Key_Escape);
+    user_input::Key(Grid(), Qt::Key_Right); // another cell is current now
+    ASSERT_FALSE(Grid()->EditorMode());
+
+    EXPECT_FALSE(editor->state().editable);
+    editor->editableTextInterface()->insertText(0, QStringLiteral("OX"));
+    editor->editableTextInterface()->replaceText(0, 1, QStringLiteral("X"));
+    editor->setText(QAccessible::Value, QStringLiteral("O"));
+    EXPECT_EQ(CellText(0, 0), "");
+    EXPECT_EQ(CellText(1, 0), "");
+    PressCell(1, 1);
+    ExpectWindowShowsGame();
+}
+
+TEST_F(Accessibility, PointsFarOutsideTheBoardAreUnderNoCell)
+{
+    QAccessibleInterface* table = Of(Grid());
+    for (const QPoint point : {QPoint(INT_MIN, 0), QPoint(0, INT_MIN), QPoint(INT_MAX, INT_MAX), QPoint(INT_MIN, INT_MAX)})
+        EXPECT_EQ(table->childAt(point.x(), point.y()), nullptr) << point.x() << "," << point.y();
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    QAccessibleInterface* expected = cells->cellAt(7, 3);
+    ASSERT_NE(expected, nullptr);
+    const QPoint inside = expected->rect().center();
+    EXPECT_EQ(table->childAt(inside.x(), inside.y()), expected);
 }
 
 TEST_F(Accessibility, KeysPlayNoCell)

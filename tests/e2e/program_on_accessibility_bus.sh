@@ -1,0 +1,123 @@
+#!/bin/bash
+# The accessibility bus as input: in a desktop session with the AT-SPI bus, a client sweeps
+# every method of the window, the board, two cells, both buttons, the open cell editor and the
+# closed one with hostile arguments, each call with a deadline. Fails on a call left without an
+# answer, on the program's end or a sanitizer's report, and on any change the calls made to the
+# board, the turn or the window's pixels. Skipped (77) where the bus cannot start.
+# Usage: program_on_accessibility_bus.sh PROGRAM
+set -euo pipefail
+source "$(dirname "$0")/xvfb_session.sh"
+here=$(dirname "$0")
+program=$1
+
+skip() { echo "SKIPPED: $*"; exit 77; }
+for tool in dbus-launch /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+/usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null || skip "python3-gi is not installed"
+
+start_x_server
+eval "$(dbus-launch --sh-syntax)"
+pids+=("$DBUS_SESSION_BUS_PID")
+export HOME="$work/home" && mkdir -p "$HOME"
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+pids+=($!)
+wait_for 20 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    >/dev/null 2>&1 || skip "the accessibility bus did not start: $(cat "$work/bus.log")"
+
+"$program" 2>"$work/stderr" &
+game=$!
+pids+=("$game")
+window_shown() { test -n "$(find_window Form2)"; }
+wait_for 30 window_shown || fail "the window did not appear"
+window=$(find_window Form2)
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+
+client() { /usr/bin/python3 "$here/atspi_sweep.py" "$@"; }
+on_bus() { client find frame Form2 >/dev/null 2>&1; }
+wait_for 30 on_bus || fail "the game did not appear on the accessibility bus"
+
+press() {
+    xdotool mousemove --window "$window" "$(cell_middle "$1" "$client_left")" "$(cell_middle "$2" "$client_top")" \
+        click 1
+}
+# X at column 4, row 8; O at column 10, row 3, which stays the current cell; player 1 to move.
+press 3 7
+press 9 2
+turn_is() { client texts | grep -xF "label|$1" >/dev/null; }
+wait_for 10 turn_is 1 || fail "the turn did not come back to player 1: $(client texts | grep label)"
+
+still_running() { kill -0 "$game" 2>/dev/null || fail "the program ended: $(cat "$work/stderr")"; }
+no_sanitizer_report() {
+    ! grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/stderr" ||
+        fail "a sanitizer reported: $(cat "$work/stderr")"
+}
+# What the calls must not change: every cell's text and the labels, and the window's pixels.
+record() {
+    client texts >"$work/$1.texts"
+    shot "$1"
+}
+unchanged_since() {
+    client texts >"$work/now.texts"
+    diff "$work/$1.texts" "$work/now.texts" >&2 || fail "the board or the turn changed over the bus"
+    shot now
+    local differ
+    differ=$(compare -metric AE "$work/$1.png" "$work/now.png" null: 2>&1 || true)
+    [[ $differ == 0 ]] || fail "the window shows $differ pixels changed over the bus"
+}
+sweep() {
+    local path
+    path=$(client "$@") || fail "no object for $*: $path"
+    echo "sweeping $* ($path):"
+    client sweep "$path" 2>&1 | sed 's/^/  /' | tee -a "$work/sweeps"
+    [[ ${PIPESTATUS[0]} -eq 0 ]] || fail "the sweep of $* stopped"
+    still_running
+    no_sanitizer_report
+}
+
+table=$(client find table "Hrací plocha")
+# The sweep grabs the focus for the objects that take it; it goes back to the board after.
+record board
+sweep find frame Form2
+sweep find table "Hrací plocha"
+sweep child "$table" $((7 * 15 + 3))
+sweep child "$table" 0
+sweep find "push button" "Nová hra"
+sweep find "push button" "Konec"
+sweep find label 1
+client call "$table" org.a11y.atspi.Component GrabFocus "" "[]" >/dev/null
+sleep 1
+unchanged_since board
+
+# The open editor takes edits, into its own cell only; closed, it takes none.
+xdotool key F2
+current=$(client child "$table" $((2 * 15 + 9)))
+editor_of_current() { client child "$current" 0; }
+has_editor() { [[ "$(editor_of_current 2>/dev/null)" != */null ]]; }
+wait_for 10 has_editor || fail "the open editor is not the child of its cell"
+editor=$(editor_of_current)
+sweep child "$current" 0
+# Escape closes the editor, once it has the focus again.
+client call "$editor" org.a11y.atspi.Component GrabFocus "" "[]" >/dev/null
+xdotool windowactivate --sync "$window" key Escape
+editor_closed() { ! has_editor; }
+wait_for 10 editor_closed || fail "the editor did not close"
+record editor_closed
+echo "sweeping the closed editor ($editor):"
+client sweep "$editor" 2>&1 | sed 's/^/  /' | tee -a "$work/sweeps"
+[[ ${PIPESTATUS[0]} -eq 0 ]] || fail "the sweep of the closed editor stopped"
+still_running
+no_sanitizer_report
+client call "$table" org.a11y.atspi.Component GrabFocus "" "[]" >/dev/null
+sleep 1
+unchanged_since editor_closed
+
+# The rules were never touched: a press on an empty cell marks X for player 1.
+press 5 5
+marked() { client texts | grep -xF "cell $((5 * 15 + 5))|X" >/dev/null && turn_is 2; }
+wait_for 10 marked || fail "a press after the sweeps did not mark X and pass the turn"
+still_running
+no_sanitizer_report
+echo "PASS: every call answered; $(grep -c calls "$work/sweeps") objects swept"
+sed -n 's/.*the slowest \([0-9.]*\) ms: \(.*\)/\1 ms: \2/p' "$work/sweeps" | sort -n | tail -n 1 |
+    sed 's/^/the slowest call: /'
