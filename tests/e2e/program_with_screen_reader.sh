@@ -102,11 +102,17 @@ xdotool key Down
 expect_speech "notification Prázdné, sloupec 11, řádek 4."
 xdotool key ctrl+Home
 expect_speech "notification Prázdné, sloupec 1, řádek 1."
-# The editor, named by its cell, then back to the board.
+# The editor, named by its cell; moving by words and to either end of a text asks the program
+# for the words around the caret; then back to the board, which still answers.
 xdotool key F2
 expect_speech "Pole sloupec 1, řádek 1 text."
+xdotool type "ab cd"
+for key in ctrl+Left ctrl+Left ctrl+Right ctrl+Right Home End; do
+    xdotool key "$key"
+    sleep 0.3
+done
 xdotool key Escape
-expect_speech "notification Prázdné, sloupec 1, řádek 1."
+expect_speech "notification ab cd, sloupec 1, řádek 1."
 
 # The tree and the events as AT-SPI shows them.
 /usr/bin/python3 "$here/tree.py" $((7 * 15 + 3)) >"$work/tree" 2>&1 || fail "reading the tree: $(cat "$work/tree")"
