@@ -4,16 +4,8 @@
 #include <QFontDatabase>
 #include <QMap>
 #include <QPainterPath>
-#include <QRawFont>
-#include <QStringList>
 
 namespace {
-
-struct FontFiles {
-    const char* family;
-    const char* regular;
-    const char* bold;
-};
 
 // By lower-case family: filled as the application starts, emptied before Qt ends, read on the
 // GUI thread only.
@@ -23,12 +15,30 @@ QMap<QString, QRawFont>& BoldSpacingFonts()
     return fonts;
 }
 
+// Letters with ink that any face of a Latin font draws: plain and accented Latin letters and a
+// digit, as the forms' Central European character set writes them.
+const QString SampleLetters = QStringLiteral("HnoX0áčř");
+
+// The face in a file, if it draws the sample letters: a file that is cut short, overwritten or
+// not a font at all may still load, and then draws nothing or fails glyph by glyph.
+QRawFont UsableFace(const QString& path)
+{
+    const QRawFont face(path, 64);
+    if (!face.isValid())
+        return {};
+    const QList<quint32> glyphs = face.glyphIndexesForString(SampleLetters);
+    if (glyphs.size() != SampleLetters.size())
+        return {};
+    for (const quint32 glyph : glyphs)
+        if (glyph == 0 || face.pathForGlyph(glyph).isEmpty())
+            return {};
+    return face;
+}
+
 // True when the bold face only spaces the regular outlines wider: then Qt, which emboldens
 // only a family without a bold face, would draw bold text as regular.
 bool HasRegularOutlines(const QRawFont& regular, const QRawFont& bold)
 {
-    if (!regular.isValid() || !bold.isValid())
-        return false;
     for (const QChar letter : QStringLiteral("Hno")) {
         const quint32 regularGlyph = regular.glyphIndexesForString(letter).value(0);
         const quint32 boldGlyph = bold.glyphIndexesForString(letter).value(0);
@@ -38,31 +48,53 @@ bool HasRegularOutlines(const QRawFont& regular, const QRawFont& bold)
     return true;
 }
 
+// A file that is there: usable, or told as damaged and left out.
+QRawFont FaceOrDamaged(const QString& path, FontRegistration& registration)
+{
+    if (!QFile::exists(path))
+        return {};
+    QRawFont face = UsableFace(path);
+    if (!face.isValid()) {
+        registration.Damaged << path;
+        qWarning("The font file %s cannot draw text and is not used", qUtf8Printable(path));
+    }
+    return face;
+}
+
 } // namespace
+
+FontRegistration RegisterFontFiles(const FontFiles& files)
+{
+    FontRegistration registration;
+    const QRawFont regular = FaceOrDamaged(files.Regular, registration);
+    const QRawFont bold = FaceOrDamaged(files.Bold, registration);
+    if (regular.isValid())
+        registration.Regular = QFontDatabase::addApplicationFont(files.Regular) >= 0;
+    if (!bold.isValid())
+        return registration;
+    if (registration.Regular && HasRegularOutlines(regular, bold)) {
+        BoldSpacingFonts().insert(files.Family.toLower(), bold);
+        registration.BoldSpacing = true;
+    } else {
+        registration.Bold = QFontDatabase::addApplicationFont(files.Bold) >= 0;
+    }
+    return registration;
+}
 
 void RegisterMissingFonts()
 {
     // Debian's fonts-wine installs Tahoma into Wine's own folder, which fontconfig does not
     // search. Without the files, fontconfig's substitute (a close sans-serif) is used.
     const FontFiles known[] = {
-        {"Tahoma", "/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"},
+        {QStringLiteral("Tahoma"), QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"),
+         QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf")},
     };
     // The list of families comes from the font database that font matching builds anyway;
     // hasFamily() would also ask fontconfig to resolve aliases, which costs start-up time.
     const QStringList families = QFontDatabase::families();
-    for (const FontFiles& font : known) {
-        const QString family = QString::fromLatin1(font.family);
-        if (families.contains(family, Qt::CaseInsensitive) || !QFile::exists(font.regular))
-            continue;
-        QFontDatabase::addApplicationFont(font.regular);
-        if (!QFile::exists(font.bold))
-            continue;
-        const QRawFont bold(QString::fromLatin1(font.bold), 64);
-        if (HasRegularOutlines(QRawFont(QString::fromLatin1(font.regular), 64), bold))
-            BoldSpacingFonts().insert(family.toLower(), bold);
-        else
-            QFontDatabase::addApplicationFont(font.bold);
-    }
+    for (const FontFiles& font : known)
+        if (!families.contains(font.Family, Qt::CaseInsensitive))
+            RegisterFontFiles(font);
 }
 
 void ForgetRegisteredFonts()

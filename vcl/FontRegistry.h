@@ -3,6 +3,7 @@
 
 #include <QRawFont>
 #include <QString>
+#include <QStringList>
 
 void RegisterMissingFonts();
 // Lets go of the fonts kept here; the application does so before Qt ends.
@@ -12,3 +13,21 @@ void ForgetRegisteredFonts();
 // Tahoma), that file at pixelSize: bold text keeps its advances, and Qt draws the strokes
 // heavier itself. Invalid for every other family.
 QRawFont BoldSpacingFont(const QString& family, qreal pixelSize);
+
+// One family's files, regular and bold.
+struct FontFiles {
+    QString Family, Regular, Bold;
+};
+
+// What registering a family's files did.
+struct FontRegistration {
+    bool Regular = false;     // the regular file is a face of the family
+    bool Bold = false;        // the bold file is a face of the family
+    bool BoldSpacing = false; // the bold file spaces the emboldened regular face
+    QStringList Damaged;      // files that are there but cannot draw text, each told on stderr
+};
+
+// Registers the files that can draw text with Qt. A damaged file is left out, and the family
+// takes the other face for both: Qt emboldens a regular face for bold text, and a bold face
+// alone serves regular text too.
+FontRegistration RegisterFontFiles(const FontFiles& files);
