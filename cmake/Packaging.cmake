@@ -11,9 +11,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The shared libraries come from the binary; Qt's platform plugins and the fonts the window
-# names are loaded at run time, so they are listed by hand.
+# names are loaded at run time, so they are listed by hand. Debian 13 ships Liberation 2 as
+# fonts-liberation, and keeps fonts-liberation2 only as a transitional package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2 | fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, qt6-wayland")
 # The package carries the program without its debug information.
 set(CPACK_STRIP_FILES ON)

@@ -114,10 +114,13 @@ const char* ProgramName()
 }
 
 // What Qt says while the application starts: a platform it cannot start is reported as
-// warnings with the reason, then a fatal message, and then Qt aborts.
+// warnings of the platform's own categories (qt.qpa.*) with the reason, then a fatal message,
+// and then Qt aborts. Other warnings may come first: of the locale, of the runtime folder.
 struct TStartupMessage {
     QtMsgType Type;
+    QByteArray Category;
     QString Text;
+    bool FromPlatform() const { return Category.startsWith("qt.qpa"); }
 };
 std::vector<TStartupMessage>& StartupMessages()
 {
@@ -125,17 +128,31 @@ std::vector<TStartupMessage>& StartupMessages()
     return messages;
 }
 
-// Qt's fatal message ends the start as one line on stderr, with Qt's own reason, and an
-// ordinary failure exit.
-void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+// Why the platform did not start: the first thing its own categories said, else the fatal
+// message's first line.
+QString PlatformFailure(const QString& fatal)
+{
+    for (const TStartupMessage& message : StartupMessages())
+        if (message.FromPlatform())
+            return message.Text;
+    return fatal.section('\n', 0, 0);
+}
+
+// Qt's fatal message ends the start as one line on stderr, with the platform's reason, and an
+// ordinary failure exit. What else Qt said is passed on first, as Qt would have written it.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type != QtFatalMsg) {
-        StartupMessages().push_back({type, message.trimmed()});
+        StartupMessages().push_back({type, QByteArray(context.category ? context.category : ""), message.trimmed()});
         return;
     }
+    for (const TStartupMessage& other : StartupMessages())
+        if (!other.FromPlatform()) {
+            const QMessageLogContext otherContext(nullptr, 0, nullptr, other.Category.constData());
+            std::fprintf(stderr, "%s\n", qFormatLogMessage(other.Type, otherContext, other.Text).toLocal8Bit().constData());
+        }
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    // The first warning is the cause; the rest follow from it.
-    QString reason = StartupMessages().empty() ? message.section('\n', 0, 0) : StartupMessages().front().Text;
+    QString reason = PlatformFailure(message);
     if (reason.contains(QLatin1String("display"), Qt::CaseInsensitive))
         reason += QStringLiteral("; is DISPLAY or WAYLAND_DISPLAY set to a running display?");
     const QString available = QStringLiteral("Available platform plugins are: ");
@@ -282,7 +299,8 @@ void TApplication::Initialize()
     qInstallMessageHandler(previous);
     // Qt started: what it said on the way goes where its messages go.
     for (const TStartupMessage& message : std::exchange(StartupMessages(), {}))
-        qt_message_output(message.Type, QMessageLogContext(), message.Text);
+        qt_message_output(message.Type, QMessageLogContext(nullptr, 0, nullptr, message.Category.constData()),
+                          message.Text);
     static thread_local const TShutdownAtExit shutdownAtExit;
     // The main form's closing ends Run, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);

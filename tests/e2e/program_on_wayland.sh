@@ -16,7 +16,11 @@ fi
 WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$program" >"$work/trace" 2>&1 &
 game=$!
 pids+=("$game")
-drawn() { grep -q 'create_buffer(new id wl_buffer@[0-9]*, 0, 407, 376' "$work/trace"; }
+# libwayland names a new object wl_buffer@N or wl_buffer#N, by its version. A surface is drawn
+# once a buffer of its size is attached to it and committed.
+buffer_made() { grep -qE 'create_buffer\(new id wl_buffer[@#][0-9]+, 0, 407, 376' "$work/trace"; }
+drawn() { buffer_made && grep -qE 'wl_surface[@#][0-9]+\.attach\(wl_buffer[@#]' "$work/trace" &&
+    grep -qE 'wl_surface[@#][0-9]+\.commit\(\)' "$work/trace"; }
 wait_for 20 drawn || true
 grep -q 'set_title("Form2")' "$work/trace" || fail "no toplevel titled Form2: $(grep -v '^\[' "$work/trace" | head)"
 grep -q 'set_app_id("cz.mrizkovka.Mrizkovka")' "$work/trace" || fail "the toplevel does not carry the desktop id"

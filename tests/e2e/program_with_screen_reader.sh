@@ -1,8 +1,9 @@
 #!/bin/bash
 # The built program with the screen reader Orca in a desktop session (X, a window manager, a
 # session bus and the accessibility bus): what Orca would have said of a short game, and what
-# the program shows over AT-SPI. Orca runs with speech and braille off and writes what it would
-# say to its debug file. Skipped (77) where Orca or the bus cannot start.
+# the program shows over AT-SPI. Orca runs with braille off and speech on, which goes nowhere
+# here (speech-dispatcher cannot start), and writes what it says to its debug file: Orca 48 drops
+# notifications with speech off. Skipped (77) where Orca or the bus cannot start.
 # Usage: program_with_screen_reader.sh PROGRAM first|later
 #   first: Orca runs before the program starts.
 #   later: the program runs before Orca starts, and the accessibility bus is named only on the
@@ -49,7 +50,7 @@ fi
 # `script` copies to the file as it comes, and in a session of its own, whose end does not take
 # this script with it.
 script --quiet --flush --command \
-    "orca --disable speech --disable braille --user-prefs '$work/prefs' --debug-file=/dev/tty --replace" \
+    "orca --disable braille --user-prefs '$work/prefs' --debug-file=/dev/tty --replace" \
     "$work/orca.out" >"$work/orca.log" 2>&1 </dev/null &
 pids+=($!)
 # Orca is up once it is an application on the accessibility bus itself.
@@ -66,10 +67,15 @@ wait_for 20 grep -q listening "$work/events" || skip "no AT-SPI listener: $(cat 
 [[ $order == later ]] || start_program
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 
-spoken() { grep -a "SPEECH OUTPUT:" "$work/orca.out" | sed "s/.*SPEECH OUTPUT: '\(.*\)'{.*/\1/"; }
+# What Orca said, a line each, judged by its words: Orca 43 writes 'text'{...} and Orca 48
+# 'text' {...}, and they differ in the full stop at the end.
+words() { sed -E 's/[[:space:].]+$//'; }
+spoken() { grep -a "SPEECH OUTPUT:" "$work/orca.out" | sed -E "s/.*SPEECH OUTPUT: '(.*)' ?(\{.*)?\r?$/\1/" | words; }
 heard=0 # the lines of speech that the test has gone past
 # The number, counted after the lines heard, of the first line that is exactly $1, if any.
-line_after_heard() { { spoken | tail -n +$((heard + 1)) | grep -nxF -m 1 -- "$1" | cut -d: -f1; } || true; }
+line_after_heard() {
+    { spoken | tail -n +$((heard + 1)) | grep -nxF -m 1 -- "$(words <<<"$1")" | cut -d: -f1; } || true
+}
 says_next() { test -n "$(line_after_heard "$1")"; }
 # Waits for Orca to say exactly $1 after what the test heard so far.
 expect_speech() {

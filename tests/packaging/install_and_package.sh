@@ -29,7 +29,13 @@ done
 [[ $(identify -format %wx%h "$work/prefix/share/icons/hicolor/48x48/apps/$id.png") == 48x48 ]] ||
     fail "the 48 pixel icon is not 48 x 48"
 desktop-file-validate "$work/prefix/share/applications/$id.desktop"
-appstreamcli validate --no-net "$work/prefix/share/metainfo/$id.metainfo.xml"
+# Pedantic, as far as it goes without a network: no issue of any level is left but the one of
+# the desktop id's capitals, which the freedesktop name convention (cz.mrizkovka.Mrizkovka) has.
+appstreamcli validate --pedantic --no-net "$work/prefix/share/metainfo/$id.metainfo.xml" >"$work/appstream.log" 2>&1 ||
+    fail "appstreamcli: $(cat "$work/appstream.log")"
+! grep -E '^[EWIP]: ' "$work/appstream.log" | grep -v ': cid-contains-uppercase-letter ' || fail "appstreamcli: $(grep -E '^[EWIP]: ' "$work/appstream.log" | tr '\n' ' ')"
+grep -qF "<project_license>GPL-3.0-or-later</project_license>" "$work/prefix/share/metainfo/$id.metainfo.xml" ||
+    fail "the metainfo does not name the license GPL-3.0-or-later"
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >/dev/null
 package=$(ls "$work"/package/mrizkovka_*_amd64.deb 2>/dev/null | head -n 1)
@@ -39,15 +45,16 @@ for file in games/mrizkovka "${files[@]}"; do
     grep -q "\./usr/$file\$" <<<"$contents" || fail "the package lacks /usr/$file"
 done
 ! grep -q "\./usr/bin/" <<<"$contents" || fail "the package has a /usr/bin; Debian keeps games in /usr/games"
-license=$(sed -n 's/^MRIZKOVKA_LICENSE:STRING=//p' "$build/CMakeCache.txt")
-dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/doc/mrizkovka/copyright | grep -q "^License: $license\$" ||
-    fail "the copyright file does not state the license setting $license"
+dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/doc/mrizkovka/copyright >"$work/copyright"
+grep -qx "License: GPL-3+" "$work/copyright" || fail "the copyright file does not state the license GPL-3+"
+! grep -qiE "example\.com|mrizkovka\.example/|placeholder|proprietary" "$work/copyright" ||
+    fail "the copyright file holds a placeholder: $(cat "$work/copyright")"
 # Debian's own checks: no error and no warning (informational tags are allowed).
 lintian --no-tag-display-limit "$package" >"$work/lintian.log" 2>&1 || true
 ! grep -E '^[EW]: ' "$work/lintian.log" || fail "lintian: $(grep -E '^[EW]: ' "$work/lintian.log" | tr '\n' ' ')"
 depends=$(dpkg-deb -f "$package" Depends)
-for dependency in libqt6widgets6 libqt6gui6 libc6 qt6-qpa-plugins fonts-liberation2; do
-    grep -q "$dependency" <<<"$depends" || fail "the package does not depend on $dependency: $depends"
+for dependency in libqt6widgets6 libqt6gui6 libc6 qt6-qpa-plugins "fonts-liberation2 | fonts-liberation"; do
+    grep -qF "$dependency" <<<"$depends" || fail "the package does not depend on $dependency: $depends"
 done
 
 # An empty root with only dpkg's own records: the package unpacks and configures there.
