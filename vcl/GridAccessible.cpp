@@ -141,8 +141,9 @@ public:
 
     QAccessible::State state() const override
     {
+        // Not selectable: the selection means nothing to the game, and a screen reader that
+        // reads a row would tell every cell of it "not selected".
         QAccessible::State state;
-        state.selectable = true;
         state.focusable = true;
         state.selected = isSelected();
         state.focused = table_->Grid().IsCurrent(column_, row_) && table_->View()->hasFocus();
@@ -354,6 +355,11 @@ void AnnounceWithValues(GridAccessible& table, QStringList parts)
 } // namespace
 
 namespace grid_accessible {
+
+bool Listening(QWidget* view)
+{
+    return ListeningTable(view) != nullptr && view->hasFocus();
+}
 
 void CurrentCellFocused(QWidget* view, int column, int row)
 {

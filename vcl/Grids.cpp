@@ -344,7 +344,12 @@ void TStringGrid::MoveCurrent(int Col, int Row)
 
 void TStringGrid::FocusEntered(bool byPress)
 {
-    grid_accessible::CurrentCellFocused(View(), col_, row_);
+    // The first time a screen reader hears of the board taking the focus, the board keeps it:
+    // a cell focused at once would cut short the board's name and size (Orca 48 drops the
+    // board's focus then). The announcement tells the cell, and the keys focus it.
+    if (byPress || boardIntroduced_)
+        grid_accessible::CurrentCellFocused(View(), col_, row_);
+    boardIntroduced_ = boardIntroduced_ || grid_accessible::Listening(View());
     // A press tells of its own cell.
     if (!byPress)
         grid_accessible::AnnounceCurrentCell(View(), col_, row_);

@@ -144,4 +144,5 @@ private:
     bool editorOpen_ = false;
     bool pressing_ = false;       // a press is being handled: it tells of its cell itself
     std::vector<int> written_;    // cells written since the screen reader last heard of them
+    bool boardIntroduced_ = false; // a screen reader has heard of the board taking the focus
 };

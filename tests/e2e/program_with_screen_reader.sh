@@ -46,11 +46,22 @@ if [[ $order == later ]]; then
     start_program
 fi
 
+# The user's own screen reader is left alone: Orca's --replace would stop every Orca of this
+# user (and leaves a timer behind that breaks Orca 48's debug record two seconds in).
+# The PIDs of this user's Orcas.
+orcas() {
+    local process
+    for process in /proc/[0-9]*; do
+        [[ -O $process && "$(cat "$process/comm" 2>/dev/null)" == orca ]] && echo "${process#/proc/}"
+    done
+    return 0
+}
+[[ -z "$(orcas)" ]] || skip "an Orca of this user runs already; the test does not stop it"
 # Orca buffers its debug file unless it is a terminal: it runs in one of its own, which
 # `script` copies to the file as it comes, and in a session of its own, whose end does not take
 # this script with it.
 script --quiet --flush --command \
-    "orca --disable braille --user-prefs '$work/prefs' --debug-file=/dev/tty --replace" \
+    "orca --disable braille --user-prefs '$work/prefs' --debug-file=/dev/tty" \
     "$work/orca.out" >"$work/orca.log" 2>&1 </dev/null &
 pids+=($!)
 # Orca is up once it is an application on the accessibility bus itself.
@@ -59,6 +70,8 @@ orca_started() {
 sys.exit(not any(a and a.name == "orca" for a in pyatspi.Registry.getDesktop(0)))' 2>/dev/null
 }
 wait_for 60 orca_started || skip "Orca did not start: $(tail -n 5 "$work/orca.out")"
+# No Orca of this user ran before: the one that runs now is the test's, stopped with the rest.
+pids+=($(orcas))
 
 /usr/bin/python3 "$here/atspi_events.py" 600 >"$work/events" 2>&1 &
 pids+=($!)
@@ -70,17 +83,22 @@ xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 # What Orca said, a line each, judged by its words: Orca 43 writes 'text'{...} and Orca 48
 # 'text' {...}, and they differ in the full stop at the end.
 words() { sed -E 's/[[:space:].]+$//'; }
-spoken() { grep -a "SPEECH OUTPUT:" "$work/orca.out" | sed -E "s/.*SPEECH OUTPUT: '(.*)' ?(\{.*)?\r?$/\1/" | words; }
-heard=0 # the lines of speech that the test has gone past
-# The number, counted after the lines heard, of the first line that is exactly $1, if any.
-line_after_heard() {
-    { spoken | tail -n +$((heard + 1)) | grep -nxF -m 1 -- "$(words <<<"$1")" | cut -d: -f1; } || true
+# Orca 48 says "notification" apart from the notification's text.
+spoken() {
+    grep -a "SPEECH OUTPUT:" "$work/orca.out" | sed -E "s/.*SPEECH OUTPUT: '(.*)' ?(\{.*)?\r?$/\1/" | words |
+        sed '/^notification$/{N;s/\n/ /}'
 }
-says_next() { test -n "$(line_after_heard "$1")"; }
-# Waits for Orca to say exactly $1 after what the test heard so far.
+heard=0 # the lines of speech that the test has gone past
+# The number, counted after the lines heard, of the first line that is exactly $1 (with $2 -F,
+# that holds $1), if any.
+line_after_heard() {
+    { spoken | tail -n +$((heard + 1)) | grep -n "${2:--xF}" -m 1 -- "$(words <<<"$1")" | cut -d: -f1; } || true
+}
+says_next() { test -n "$(line_after_heard "$@")"; }
+# Waits for Orca to say exactly $1 (with $2 -F, within a line) after what the test heard so far.
 expect_speech() {
-    wait_for 30 says_next "$1" || fail "Orca did not say \"$1\" after line $heard; it said:$(printf '\n  %s' "$(spoken)")"
-    heard=$((heard + $(line_after_heard "$1")))
+    wait_for 30 says_next "$@" || fail "Orca did not say \"$1\" after line $heard; it said:$(printf '\n  %s' "$(spoken)")"
+    heard=$((heard + $(line_after_heard "$@")))
 }
 press() {
     xdotool mousemove --window "$window" "$(cell_middle "$1" "$client_left")" "$(cell_middle "$2" "$client_top")" \
@@ -91,7 +109,8 @@ expect_speech "Form2 frame."
 expect_speech "Hrací plocha."
 if [[ $order == later ]]; then
     # Orca, starting, reads the focused board.
-    expect_speech "15 × 15 polí, hraje se stiskem myši."
+    # Orca 48 says it after the table's size.
+    expect_speech "15 × 15 polí, hraje se stiskem myši." -F
 else
     # The board takes the focus as the window shows: the current cell is told.
     expect_speech "notification Prázdné, sloupec 1, řádek 1."
@@ -121,9 +140,11 @@ xdotool key Escape
 expect_speech "notification ab cd, sloupec 1, řádek 1."
 
 # The tree and the events as AT-SPI shows them.
-/usr/bin/python3 "$here/tree.py" $((7 * 15 + 3)) >"$work/tree" 2>&1 || fail "reading the tree: $(cat "$work/tree")"
+# at-spi 2.46 names a button's role "push button", and 2.56 "button".
+/usr/bin/python3 "$here/tree.py" $((7 * 15 + 3)) 2>&1 | sed 's/^\( *\)push button|/\1button|/' >"$work/tree" ||
+    fail "reading the tree: $(cat "$work/tree")"
 for line in "frame|Form2||" "  table|Hrací plocha|15 × 15 polí, hraje se stiskem myši|" "    225 cells" \
-    "    cell 108: row 7, column 3, text X" "  label|2||Hraje hráč:" "  push button|Nová hra||"; do
+    "    cell 108: row 7, column 3, text X" "  label|2||Hraje hráč:" "  button|Nová hra||"; do
     grep -qxF -- "$line" "$work/tree" || fail "the tree lacks \"$line\":$(printf '\n  %s' "$(cat "$work/tree")")"
 done
 grep -q "object:state-changed:focused table cell|X in table|Hrací plocha" "$work/events" ||

@@ -6,6 +6,12 @@ pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
+    # Some are not this shell's children (a screen reader in a session of its own): each gets up
+    # to ten seconds to end.
+    local deadline=$((SECONDS + 10)) pid
+    for pid in "${pids[@]}"; do
+        while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.1; done
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
