@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
-# Runs a command of the README's on a fresh Debian 12, the way a new user meets the project: a
+# Runs a command of the README's on a fresh Debian 12 or 13, the way a new user meets the project: a
 # minimal root (debootstrap's minbase with ca-certificates, git, make and sudo; no compiler and
 # no package lists), a clone of this repository's committed HEAD, and an ordinary user with
 # passwordless sudo, the PATH a user has and no display. Prints how long each step took.
 #
-#   scripts/fresh-machine.sh [--root] [--keep] [--env VAR=VALUE]... 'make test'
+#   scripts/fresh-machine.sh [--suite bookworm|trixie] [--root] [--keep] [--env VAR=VALUE]... 'make test'
 #
-# --root runs the command as root instead; --keep keeps the root for a look afterwards;
+# --suite names the release: bookworm (Debian 12, the default) or trixie (Debian 13), read from
+# the archive this machine's apt uses; --root runs the command as root instead; --keep keeps the root for a look afterwards;
 # --env adds to the command's environment (DISPLAY=127.0.0.1:5 shows `make run` on an X server
 # started on this machine with `Xvfb :5 -listen tcp -ac`). For people to run by hand, not part
 # of the test suite. Needs root or sudo; installs debootstrap when it is missing. The minimal
-# root is made once and kept as a tarball in FRESH_ROOT_CACHE.
+# root is made once per release and kept as a tarball in FRESH_ROOT_CACHE.
 set -euo pipefail
 
 arguments=("$@")
 as_root=0
 keep=0
+suite=bookworm
 extra_env=()
 while (($#)); do
     case $1 in
+    --suite) suite=$2; shift ;;
     --root) as_root=1 ;;
     --keep) keep=1 ;;
     --env) extra_env+=("$2"); shift ;;
@@ -27,7 +30,7 @@ while (($#)); do
     esac
     shift
 done
-(($# == 1)) || { sed -n '2,13p' "$0" >&2; exit 2; }
+(($# == 1)) || { sed -n '2,15p' "$0" >&2; exit 2; }
 command=$1
 repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
 
@@ -35,7 +38,9 @@ if [[ $(id -u) -ne 0 ]]; then
     exec sudo -- env "FRESH_ROOT_CACHE=${FRESH_ROOT_CACHE:-}" "$0" "${arguments[@]}"
 fi
 
-cache=${FRESH_ROOT_CACHE:-/var/tmp/mrizkovka-fresh-root.tar}
+cache=${FRESH_ROOT_CACHE:-/var/tmp/mrizkovka-fresh-root-$suite.tar}
+# This machine's release: its apt sources name the archive, which serves the other release too.
+host_suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
 started=$SECONDS
 step_started=$SECONDS
 step() {
@@ -43,28 +48,31 @@ step() {
     step_started=$SECONDS
 }
 
-# The archive this machine's apt uses for bookworm, in one-line or deb822 sources.
+# The archive this machine's apt uses for its own release, in one-line or deb822 sources.
 archive() {
     cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-        awk '$1 == "deb" { i = 2; if ($i ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
-                           if ($(i + 1) == "bookworm") { print $i; exit } }'
+        awk -v suite="$host_suite" '$1 == "deb" { i = 2; if ($i ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
+                                                if ($(i + 1) == suite) { print $i; exit } }'
     cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
-        awk 'tolower($1) == "uris:" { uri = $2 } tolower($1) == "suites:" && / bookworm( |$)/ { print uri; exit }'
+        awk -v suite="$host_suite" 'tolower($1) == "uris:" { uri = $2 }
+                                    tolower($1) == "suites:" && (" " $0 " ") ~ (" " suite " ") { print uri; exit }'
 }
 
 if [[ ! -s "$cache" ]]; then
     command -v debootstrap >/dev/null ||
         { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null; }
     mirror=$(archive | head -n 1)
-    [[ -n "$mirror" ]] || { echo "fresh-machine: no bookworm archive in this machine's apt sources" >&2; exit 1; }
+    [[ -n "$mirror" ]] || { echo "fresh-machine: no $host_suite archive in this machine's apt sources" >&2; exit 1; }
     build=$(mktemp -d)
-    debootstrap --variant=minbase --include=ca-certificates,git,make,sudo bookworm "$build" "$mirror" >/dev/null
-    cp /etc/apt/sources.list "$build/etc/apt/" 2>/dev/null || true
-    cp /etc/apt/sources.list.d/* "$build/etc/apt/sources.list.d/" 2>/dev/null || true
+    debootstrap --variant=minbase --include=ca-certificates,git,make,sudo "$suite" "$build" "$mirror" >/dev/null
+    # This machine's sources, for the root's release (bookworm-updates becomes trixie-updates).
+    for source in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+        if [[ -f $source ]]; then sed "s/\b$host_suite\b/$suite/g" "$source" >"$build$source"; fi
+    done
     rm -rf "$build/var/lib/apt/lists/"* # a fresh machine has no package lists
     tar --numeric-owner -cf "$cache" -C "$build" .
     rm -rf --one-file-system "$build"
-    step "made the minimal Debian 12 root"
+    step "made the minimal $suite root"
 fi
 
 root=$(mktemp -d /var/tmp/fresh-machine.XXXXXX)
