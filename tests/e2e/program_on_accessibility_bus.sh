@@ -6,24 +6,12 @@
 # board, the turn or the window's pixels. Skipped (77) where the bus cannot start.
 # Usage: program_on_accessibility_bus.sh PROGRAM
 set -euo pipefail
-source "$(dirname "$0")/xvfb_session.sh"
+source "$(dirname "$0")/desktop_session.sh"
 here=$(dirname "$0")
 program=$1
 
-skip() { echo "SKIPPED: $*"; exit 77; }
-for tool in dbus-launch /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
 /usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null || skip "python3-gi is not installed"
-
-start_x_server
-eval "$(dbus-launch --sh-syntax)"
-pids+=("$DBUS_SESSION_BUS_PID")
-export HOME="$work/home" && mkdir -p "$HOME"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
-pids+=($!)
-wait_for 20 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-    >/dev/null 2>&1 || skip "the accessibility bus did not start: $(cat "$work/bus.log")"
+start_desktop_session
 
 "$program" 2>"$work/stderr" &
 game=$!

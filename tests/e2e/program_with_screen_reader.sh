@@ -10,27 +10,13 @@
 #          session bus, as in a Wayland session (not on the X screen, where Qt would find it
 #          at start whatever the screen reader's state).
 set -euo pipefail
-source "$(dirname "$0")/xvfb_session.sh"
+source "$(dirname "$0")/desktop_session.sh"
 here=$(dirname "$0")
 program=$1 order=$2
 
-skip() { echo "SKIPPED: $*"; exit 77; }
-for tool in orca dbus-launch /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+command -v orca >/dev/null || skip "orca is not installed"
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
-
-start_x_server
-eval "$(dbus-launch --sh-syntax)"
-pids+=("$DBUS_SESSION_BUS_PID")
-# A home of its own: the desktop settings there say no screen reader runs until Orca starts.
-export HOME="$work/home" && mkdir -p "$HOME"
-if [[ $order == later ]]; then
-    env -u DISPLAY /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
-else
-    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
-fi
-pids+=($!)
+if [[ $order == later ]]; then start_desktop_session off-screen; else start_desktop_session; fi
 
 start_program() {
     "$program" 2>"$work/stderr" &
@@ -39,12 +25,7 @@ start_program() {
     window=$(find_window Form2)
 }
 window_shown() { test -n "$(find_window Form2)"; }
-if [[ $order == later ]]; then
-    wait_for 20 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-        >/dev/null 2>&1 ||
-        skip "the accessibility bus did not start: $(cat "$work/bus.log")"
-    start_program
-fi
+if [[ $order == later ]]; then start_program; fi
 
 # The user's own screen reader is left alone: Orca's --replace would stop every Orca of this
 # user (and leaves a timer behind that breaks Orca 48's debug record two seconds in).

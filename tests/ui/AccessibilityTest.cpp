@@ -230,22 +230,20 @@ TEST_F(Accessibility, TheCurrentCellHasTheFocusAsTheKeysMoveIt)
 
 TEST_F(Accessibility, TheGridTakingTheFocusFocusesItsCurrentCellAfterQtTellsOfTheGrid)
 {
-    Form2->Button1->Widget()->setFocus();
-    QCoreApplication::processEvents();
-    events_.clear();
-    user_input::Key(Form2->Button1, Qt::Key_Backtab);
-    ASSERT_TRUE(Grid()->Widget()->hasFocus());
-    QCoreApplication::processEvents();
+    const auto backTabToTheGrid = [this] {
+        Form2->Button1->Widget()->setFocus();
+        QCoreApplication::processEvents();
+        events_.clear();
+        user_input::Key(Form2->Button1, Qt::Key_Backtab);
+        ASSERT_TRUE(Grid()->Widget()->hasFocus());
+        QCoreApplication::processEvents();
+    };
+    backTabToTheGrid();
     EXPECT_EQ(FocusedCell(), -1) << "the first time, the board keeps the focus for its name and size to be heard";
     EXPECT_EQ(Announcements().back(), "Prázdné, sloupec 1, řádek 1.") << "and the current cell is told";
 
     PressCell(4, 9);
-    Form2->Button1->Widget()->setFocus();
-    QCoreApplication::processEvents();
-    events_.clear();
-    user_input::Key(Form2->Button1, Qt::Key_Backtab);
-    ASSERT_TRUE(Grid()->Widget()->hasFocus());
-    QCoreApplication::processEvents();
+    backTabToTheGrid();
     EXPECT_EQ(FocusedCell(), 9 * 15 + 4) << "later, the last focus event on the grid names its current cell";
 
     user_input::Key(Grid(), Qt::Key_F2);
