@@ -29,11 +29,16 @@ done
 [[ $(identify -format %wx%h "$work/prefix/share/icons/hicolor/48x48/apps/$id.png") == 48x48 ]] ||
     fail "the 48 pixel icon is not 48 x 48"
 desktop-file-validate "$work/prefix/share/applications/$id.desktop"
-# Pedantic, as far as it goes without a network: no issue of any level is left but the one of
-# the desktop id's capitals, which the freedesktop name convention (cz.mrizkovka.Mrizkovka) has.
-appstreamcli validate --pedantic --no-net "$work/prefix/share/metainfo/$id.metainfo.xml" >"$work/appstream.log" 2>&1 ||
-    fail "appstreamcli: $(cat "$work/appstream.log")"
-! grep -E '^[EWIP]: ' "$work/appstream.log" | grep -v ': cid-contains-uppercase-letter ' || fail "appstreamcli: $(grep -E '^[EWIP]: ' "$work/appstream.log" | tr '\n' ' ')"
+# Pedantic, as far as it goes without a network: no issue of any level is left but these, each
+# of the project's choosing: the desktop id's capitals, as the freedesktop name convention
+# (cz.mrizkovka.Mrizkovka) has them; AppStream 1.0's <developer>, which 0.16 (Debian 12) does not
+# know yet; and, from AppStream 1.0 (Debian 13), that there is no home page, which the project
+# does not have yet.
+accepted='^(P: .*: cid-contains-uppercase-letter |I: .*: unknown-tag developer$|W: .*: url-homepage-missing$)'
+appstreamcli validate --pedantic --no-net "$work/prefix/share/metainfo/$id.metainfo.xml" >"$work/appstream.log" 2>&1 || true
+grep -qE '^[EWIP]: |[Vv]alidation was successful' "$work/appstream.log" || fail "appstreamcli: $(cat "$work/appstream.log")"
+! grep -E '^[EWIP]: ' "$work/appstream.log" | grep -vE "$accepted" ||
+    fail "appstreamcli: $(grep -E '^[EWIP]: ' "$work/appstream.log" | tr '\n' ' ')"
 grep -qF "<project_license>GPL-3.0-or-later</project_license>" "$work/prefix/share/metainfo/$id.metainfo.xml" ||
     fail "the metainfo does not name the license GPL-3.0-or-later"
 
