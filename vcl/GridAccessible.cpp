@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include <algorithm>
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -358,7 +358,7 @@ namespace grid_accessible {
 
 bool Listening(QWidget* view)
 {
-    return ListeningTable(view) != nullptr && view->hasFocus();
+    return ListeningTable(view) != nullptr;
 }
 
 void CurrentCellFocused(QWidget* view, int column, int row)
@@ -442,5 +442,3 @@ QAccessibleInterface* NewGridAccessible(QWidget* view, const GridAccessModel& mo
 {
     return new GridAccessible(view, model);
 }
-
-

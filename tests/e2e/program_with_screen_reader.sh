@@ -27,7 +27,7 @@ start_program() {
 window_shown() { test -n "$(find_window Form2)"; }
 if [[ $order == later ]]; then start_program; fi
 
-# The user's own screen reader is left alone: Orca's --replace would stop every Orca of this
+# The user's own screen reader is left alone: Orca's replace option would stop every Orca of this
 # user (and leaves a timer behind that breaks Orca 48's debug record two seconds in).
 # The PIDs of this user's Orcas.
 orcas() {
