@@ -188,10 +188,9 @@ public:
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
-        QDBusConnection bus(connection);
         if (const std::optional<QDBusMessage> answer = Answer(message, connection)) {
             if (message.isReplyRequired())
-                bus.send(*answer);
+                connection.send(*answer);
             return true;
         }
         return adaptor_.handleMessage(message, connection);

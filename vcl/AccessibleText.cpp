@@ -85,32 +85,58 @@ void ClampTextRange(int length, int& startOffset, int& endOffset)
     endOffset = std::clamp(endOffset, startOffset, length);
 }
 
-QString TextAtOffset(const QString& text, int offset, int caret, QAccessible::TextBoundaryType type,
-                     int* startOffset, int* endOffset)
+namespace {
+
+enum class Side { Before = -1, At = 0, After = 1 };
+
+// The unit on this side of the one that holds offset.
+QString UnitBeside(const QString& text, int offset, int caret, QAccessible::TextBoundaryType type, Side side,
+                   int* startOffset, int* endOffset)
 {
     const int length = static_cast<int>(text.size());
     const int at = ResolveOffset(offset, caret, length);
     const std::vector<int> starts = UnitStarts(text, type);
-    return Unit(text, starts, static_cast<std::ptrdiff_t>(UnitAt(starts, at, type)), at, startOffset, endOffset);
+    const int nothingAt = side == Side::Before ? 0 : side == Side::After ? length : at;
+    return Unit(text, starts, static_cast<std::ptrdiff_t>(UnitAt(starts, at, type)) + static_cast<int>(side),
+                nothingAt, startOffset, endOffset);
+}
+
+} // namespace
+
+QString TextAtOffset(const QString& text, int offset, int caret, QAccessible::TextBoundaryType type,
+                     int* startOffset, int* endOffset)
+{
+    return UnitBeside(text, offset, caret, type, Side::At, startOffset, endOffset);
 }
 
 QString TextBeforeOffset(const QString& text, int offset, int caret, QAccessible::TextBoundaryType type,
                          int* startOffset, int* endOffset)
 {
-    const int length = static_cast<int>(text.size());
-    const int at = ResolveOffset(offset, caret, length);
-    const std::vector<int> starts = UnitStarts(text, type);
-    return Unit(text, starts, static_cast<std::ptrdiff_t>(UnitAt(starts, at, type)) - 1, 0, startOffset, endOffset);
+    return UnitBeside(text, offset, caret, type, Side::Before, startOffset, endOffset);
 }
 
 QString TextAfterOffset(const QString& text, int offset, int caret, QAccessible::TextBoundaryType type,
                         int* startOffset, int* endOffset)
 {
-    const int length = static_cast<int>(text.size());
-    const int at = ResolveOffset(offset, caret, length);
-    const std::vector<int> starts = UnitStarts(text, type);
-    return Unit(text, starts, static_cast<std::ptrdiff_t>(UnitAt(starts, at, type)) + 1, length, startOffset,
-                endOffset);
+    return UnitBeside(text, offset, caret, type, Side::After, startOffset, endOffset);
+}
+
+QString OneLineText::textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                                  int* endOffset) const
+{
+    return TextAtOffset(text(0, characterCount()), offset, cursorPosition(), type, startOffset, endOffset);
+}
+
+QString OneLineText::textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                                      int* endOffset) const
+{
+    return TextBeforeOffset(text(0, characterCount()), offset, cursorPosition(), type, startOffset, endOffset);
+}
+
+QString OneLineText::textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                                     int* endOffset) const
+{
+    return TextAfterOffset(text(0, characterCount()), offset, cursorPosition(), type, startOffset, endOffset);
 }
 
 QRect TextRangeRect(const QAccessibleTextInterface& text, int startOffset, int endOffset)

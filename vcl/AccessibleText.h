@@ -20,6 +20,18 @@ QString TextBeforeOffset(const QString& text, int offset, int caret, QAccessible
 QString TextAfterOffset(const QString& text, int offset, int caret, QAccessible::TextBoundaryType type,
                         int* startOffset, int* endOffset);
 
+// The Text interface of a one-line text: its units come from the functions above, read from
+// the text and the caret that the interface itself gives.
+class OneLineText : public QAccessibleTextInterface {
+public:
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                         int* endOffset) const final;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                             int* endOffset) const final;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                            int* endOffset) const final;
+};
+
 // The screen rectangle that holds the characters of one line from startOffset to endOffset
 // (-1: the end), both kept inside the text; empty for an empty range.
 QRect TextRangeRect(const QAccessibleTextInterface& text, int startOffset, int endOffset);

@@ -12,7 +12,7 @@ namespace {
 // The in-cell editor: a line of editable text, the child of the cell that it edits. Edits
 // made through it go in as typed text does, so the grid takes them as it takes the user's.
 class CellEditorAccessible : public QAccessibleWidget,
-                             public QAccessibleTextInterface,
+                             public OneLineText,
                              public QAccessibleEditableTextInterface {
 public:
     CellEditorAccessible(QLineEdit* editor, const GridAccessModel& grid)
@@ -94,19 +94,6 @@ public:
         return whole.mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return static_cast<int>(Editor()->text().size()); }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset, int* endOffset) const override
-    {
-        return TextAtOffset(Editor()->text(), offset, cursorPosition(), type, startOffset, endOffset);
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                             int* endOffset) const override
-    {
-        return TextBeforeOffset(Editor()->text(), offset, cursorPosition(), type, startOffset, endOffset);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset, int* endOffset) const override
-    {
-        return TextAfterOffset(Editor()->text(), offset, cursorPosition(), type, startOffset, endOffset);
-    }
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override
     {

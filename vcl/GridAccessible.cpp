@@ -85,7 +85,7 @@ private:
 // text reads as a static text's: whole, with no caret or selection.
 class GridCellAccessible : public QAccessibleInterface,
                            public QAccessibleTableCellInterface,
-                           public QAccessibleTextInterface {
+                           public OneLineText {
 public:
     GridCellAccessible(const GridAccessible* table, int column, int row)
         : table_(table), column_(column), row_(row)
@@ -175,19 +175,6 @@ public:
         return whole.mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return static_cast<int>(CellText().size()); }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset, int* endOffset) const override
-    {
-        return TextAtOffset(CellText(), offset, 0, type, startOffset, endOffset);
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                             int* endOffset) const override
-    {
-        return TextBeforeOffset(CellText(), offset, 0, type, startOffset, endOffset);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset, int* endOffset) const override
-    {
-        return TextAfterOffset(CellText(), offset, 0, type, startOffset, endOffset);
-    }
     // Characters are not placed one by one: each lies in the whole cell.
     QRect characterRect(int offset) const override
     {
