@@ -58,7 +58,7 @@ void BM_WholePress(benchmark::State& state)
             state.ResumeTiming();
         }
     }
-    delete Form2;
+    Form2->Free();
 }
 BENCHMARK(BM_WholePress)->Unit(benchmark::kMicrosecond);
 
@@ -83,9 +83,9 @@ void BM_ReadFormDescription(benchmark::State& state)
 {
     for (auto _ : state) {
         auto* form = new TForm2(Application);
-        ReadFormResource(*form, form->Published());
+        ReadFormResource(*form, form->DescriptionResource(), form->Published());
         state.PauseTiming(); // destroying the form is not part of reading it
-        delete form;
+        form->Free();
         state.ResumeTiming();
     }
 }

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-    TForm2 form(Application);
+    TForm2 form(nullptr);
     try {
         ReadFormDescription(form, form.Published(), text, "ui/Unit2.dfm");
     } catch (const EFormReadError& error) {

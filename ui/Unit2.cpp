@@ -1,9 +1,17 @@
 #include "ui/Unit2.h"
 
+#include "ui/BoardSpeech.h"
+
 TForm2* Form2 = nullptr;
 TGameState Game;
 
-TForm2::TForm2(TComponent* Owner) : TForm(Owner) {}
+TForm2::TForm2(TComponent* Owner) : TFormClassOf(Owner) {}
+
+void TForm2::Loaded()
+{
+    TFormClassOf::Loaded();
+    SpeakBoard(*StringGrid1, *Label3, *Label2);
+}
 
 void TForm2::FormCreate(TObject* /*Sender*/)
 {

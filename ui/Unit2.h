@@ -6,7 +6,7 @@
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
 
-class TForm2 : public TForm {
+class TForm2 : public TFormClassOf<TForm2, "TForm2", "ui/Unit2.dfm"> {
 public: // filled and bound from Unit2.dfm
     TStringGrid* StringGrid1 = nullptr;
     TButton* Button1 = nullptr;
@@ -20,18 +20,17 @@ public: // filled and bound from Unit2.dfm
 
 public:
     explicit TForm2(TComponent* Owner);
-    std::string_view ClassName() const override { return "TForm2"; }
-
     TPublishedMembers Published() override
     {
-        return {"ui/Unit2.dfm",
-                {PublishedField("StringGrid1", StringGrid1), PublishedField("Button1", Button1),
+        return {{PublishedField("StringGrid1", StringGrid1), PublishedField("Button1", Button1),
                  PublishedField("Label1", Label1), PublishedField("Button2", Button2),
                  PublishedField("Label2", Label2), PublishedField("Label3", Label3)},
                 {PublishedHandler("Button1Click", this, &TForm2::Button1Click),
                  PublishedHandler("FormCreate", this, &TForm2::FormCreate),
                  PublishedHandler("StringGrid1MouseDown", this, &TForm2::StringGrid1MouseDown)}};
     }
+    // Gives the board the game's words for a screen reader.
+    void Loaded() override;
 
 private:
     void EmptyCellTexts();

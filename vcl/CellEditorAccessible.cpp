@@ -1,7 +1,7 @@
 #include "vcl/CellEditorAccessible.h"
 
 #include "vcl/AccessibleText.h"
-#include "vcl/GridAccessible.h"
+#include "vcl/GridModel.h"
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>
@@ -15,7 +15,7 @@ class CellEditorAccessible : public QAccessibleWidget,
                              public OneLineText,
                              public QAccessibleEditableTextInterface {
 public:
-    CellEditorAccessible(QLineEdit* editor, const GridAccessModel& grid)
+    CellEditorAccessible(QLineEdit* editor, const TGridModel& grid)
         : QAccessibleWidget(editor, QAccessible::EditableText), grid_(grid)
     {
     }
@@ -37,10 +37,9 @@ public:
         // The editor is a child widget of the grid's view.
         QAccessibleInterface* view = QAccessible::queryAccessibleInterface(Editor()->parentWidget());
         QAccessibleTableInterface* table = view ? view->tableInterface() : nullptr;
-        int column = -1, row = -1;
         // A view being destroyed no longer has a grid to ask.
-        if (table && view->isValid() && grid_.EditedCell(column, row))
-            return table->cellAt(row, column);
+        if (table && view->isValid() && grid_.EditorOpen())
+            return table->cellAt(grid_.Current().Row, grid_.Current().Col);
         return view;
     }
 
@@ -131,8 +130,7 @@ private:
     // still holds the last text, but a write through it would reach whichever cell is current.
     bool Editing() const
     {
-        int column = -1, row = -1;
-        return Editor()->isVisible() && !Editor()->isReadOnly() && grid_.EditedCell(column, row);
+        return Editor()->isVisible() && !Editor()->isReadOnly() && grid_.EditorOpen();
     }
     void Select(int startOffset, int endOffset)
     {
@@ -143,7 +141,7 @@ private:
             Editor()->setSelection(startOffset, endOffset - startOffset);
     }
 
-    const GridAccessModel& grid_;
+    const TGridModel& grid_;
 };
 
 QRect CellEditorAccessible::characterRect(int offset) const
@@ -163,7 +161,7 @@ QRect CellEditorAccessible::characterRect(int offset) const
 
 } // namespace
 
-QAccessibleInterface* NewCellEditorAccessible(QLineEdit* editor, const GridAccessModel& grid)
+QAccessibleInterface* NewCellEditorAccessible(QLineEdit* editor, const TGridModel& grid)
 {
     return new CellEditorAccessible(editor, grid);
 }

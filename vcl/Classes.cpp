@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -46,8 +47,11 @@ TComponentClass::TComponentClass(std::string_view name, const TComponentClass* b
                                  std::vector<TPropertyInfo> properties)
     : name_(name), base_(base), create_(create), properties_(std::move(properties))
 {
-    if (create_)
-        ClassRegistry().emplace(name_, this);
+    // Two classes of one name would make a description mean either.
+    if (create_ && !ClassRegistry().emplace(name_, this).second) {
+        std::fprintf(stderr, "two component classes are named %.*s\n", static_cast<int>(name_.size()), name_.data());
+        std::abort();
+    }
 }
 
 bool TComponentClass::InheritsFrom(const TComponentClass& other) const
@@ -74,6 +78,14 @@ const TComponentClass* TComponentClass::Find(std::string_view name)
     return found == ClassRegistry().end() ? nullptr : found->second;
 }
 
+std::vector<const TComponentClass*> TComponentClass::Creatable()
+{
+    std::vector<const TComponentClass*> classes;
+    for (const auto& [name, type] : ClassRegistry())
+        classes.push_back(type);
+    return classes;
+}
+
 const TComponentClass TComponent::Class{"TComponent", nullptr, nullptr, {}};
 
 TComponent::TComponent(TComponent* AOwner) : owner_(AOwner)
@@ -84,9 +96,22 @@ TComponent::TComponent(TComponent* AOwner) : owner_(AOwner)
 
 TComponent::~TComponent()
 {
+    if (owner_ && !freed_) {
+        // Whoever deleted it holds it as a second owner; the owner would delete it again.
+        std::fprintf(stderr, "the component '%s', owned by %.*s '%s', was deleted by another owner; free it with Free()\n",
+                     Name.c_str(), static_cast<int>(owner_->ClassName().size()), owner_->ClassName().data(),
+                     owner_->Name.c_str());
+        std::abort();
+    }
     DestroyComponents();
     if (owner_)
         std::erase(owner_->components_, this);
+}
+
+void TComponent::Free()
+{
+    freed_ = true;
+    delete this;
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const
@@ -99,5 +124,5 @@ TComponent* TComponent::FindComponent(std::string_view name) const
 void TComponent::DestroyComponents()
 {
     while (!components_.empty())
-        delete components_.back(); // its destructor removes it from the list
+        components_.back()->Free(); // its destructor removes it from the list
 }

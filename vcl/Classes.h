@@ -6,7 +6,10 @@
 #include "vcl/Sets.h"
 #include "vcl/System.h"
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -50,7 +53,6 @@ struct TPublishedHandler {
 };
 
 struct TPublishedMembers {
-    String DescriptionResource; // the name of the description compiled into the program
     std::vector<TPublishedField> Fields;
     std::vector<TPublishedHandler> Handlers;
 };
@@ -124,6 +126,20 @@ inline TPropertyInfo HiddenProperty(String name)
     return {std::move(name), {}};
 }
 
+// The properties that class C adds to those of its base.
+template <class C>
+struct TPropertiesOf : std::vector<TPropertyInfo> {
+    using std::vector<TPropertyInfo>::vector;
+};
+
+// A class name as a template argument: TComponentClassOf<TButton, TWinControl, "TButton">.
+template <std::size_t N>
+struct TClassName {
+    constexpr TClassName(const char (&text)[N]) { std::copy_n(text, N, Text); }
+    constexpr std::string_view View() const { return {Text, N - 1}; }
+    char Text[N];
+};
+
 // A component class: its name, its base, its properties, and how a description creates it.
 // Each class defines its own where it is defined; creatable ones are found by name.
 class TComponentClass {
@@ -143,8 +159,13 @@ public:
     // The property of this name, its own or inherited; null when there is none.
     const TPropertyInfo* FindProperty(std::string_view name) const;
 
+    // The properties this class adds to its base's.
+    const std::vector<TPropertyInfo>& OwnProperties() const { return properties_; }
+
     // The creatable class of this name, or null.
     static const TComponentClass* Find(std::string_view name);
+    // Every creatable class, by name.
+    static std::vector<const TComponentClass*> Creatable();
 
 private:
     std::string_view name_;
@@ -159,7 +180,20 @@ TComponent* NewComponent(TComponent* AOwner)
     return new T(AOwner);
 }
 
-// A component belongs to its owner, which destroys it; destroyed first, it leaves the owner.
+// Whether a component still lives: asked after code, such as an event handler, that may have
+// destroyed it.
+class TComponentLife {
+public:
+    explicit TComponentLife(std::weak_ptr<const bool> token) : token_(std::move(token)) {}
+    bool Alive() const { return !token_.expired(); }
+
+private:
+    std::weak_ptr<const bool> token_;
+};
+
+// A component has one owner, which destroys it. Destroyed before its owner goes, by Free(), it
+// leaves the owner. A component with an owner is never deleted by anyone else: that is a
+// second owner, and the layer stops the program at once, saying so.
 class TComponent : public TObject {
 public:
     explicit TComponent(TComponent* AOwner);
@@ -167,13 +201,19 @@ public:
 
     static const TComponentClass Class;
     virtual const TComponentClass& ClassType() const { return Class; }
-    virtual std::string_view ClassName() const { return ClassType().Name(); }
+    std::string_view ClassName() const { return ClassType().Name(); }
+    // Components that a description can create; a form is created by the application.
+    static constexpr bool CreatedByDescription = true;
 
     String Name;
     TComponent* Owner() const { return owner_; }
     const std::vector<TComponent*>& Components() const { return components_; }
     // The owned component of this name, or null.
     TComponent* FindComponent(std::string_view name) const;
+    TComponentLife Life() const { return TComponentLife(life_); }
+
+    // Destroys the component now, as its owner would.
+    void Free();
 
     // Called once every property from the description is set; throws EPropertyError when the
     // settings together cannot be honoured.
@@ -186,7 +226,45 @@ protected:
 private:
     TComponent* owner_;
     std::vector<TComponent*> components_;
+    std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
+    bool freed_ = false; // destroyed by its owner, its parent or Free()
 };
+
+// Defines component class Self on Base, named Name: its Class, registered as it is defined,
+// and its ClassType(). Self adds its properties in
+//     static TPropertiesOf<Self> DescribedProperties();
+// which it must declare, also when it adds none: a class that does not, or that gives its
+// base's, does not compile. A class with a public constructor from its owner is created by
+// name; one without is abstract.
+template <class Self, class Base, TClassName Name>
+class TComponentClassOf : public Base {
+public:
+    using TClassSelf = Self;
+    static const TComponentClass Class;
+    const TComponentClass& ClassType() const override { return Class; }
+
+protected:
+    using Base::Base;
+
+private:
+    static std::vector<TPropertyInfo> SelfProperties()
+    {
+        static_assert(std::is_same_v<decltype(Self::DescribedProperties()), TPropertiesOf<Self>>,
+                      "a component class declares static TPropertiesOf<Self> DescribedProperties()");
+        return Self::DescribedProperties();
+    }
+    static constexpr TComponentClass::TCreate Creator()
+    {
+        if constexpr (std::is_constructible_v<Self, TComponent*> && Self::CreatedByDescription)
+            return &NewComponent<Self>;
+        else
+            return nullptr;
+    }
+};
+
+template <class Self, class Base, TClassName Name>
+const TComponentClass TComponentClassOf<Self, Base, Name>::Class{Name.View(), &Base::Class, Creator(),
+                                                                 SelfProperties()};
 
 // Reports an exception that an event handler let out; the application sets it, and until
 // then it goes to stderr.

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-std::vector<TPropertyInfo> TControl::DescribedProperties()
+TPropertiesOf<TControl> TControl::DescribedProperties()
 {
-    std::vector<TPropertyInfo> list = {
+    TPropertiesOf<TControl> list = {
         Property<TControl>("Left", [](TControl& c, const TDfmProperty& p) { c.left_ = AsInteger(p); }),
         Property<TControl>("Top", [](TControl& c, const TDfmProperty& p) { c.top_ = AsInteger(p); }),
         Property<TControl>("Width", [](TControl& c, const TDfmProperty& p) { c.width_ = AsNotNegative(p); }),
@@ -26,14 +26,13 @@ std::vector<TPropertyInfo> TControl::DescribedProperties()
     return list;
 }
 
-const TComponentClass TControl::Class{"TControl", &TComponent::Class, nullptr, DescribedProperties()};
-
-const TComponentClass TWinControl::Class{
-    "TWinControl", &TControl::Class, nullptr,
-    {Property<TWinControl>("TabOrder", [](TWinControl& c, const TDfmProperty& p) { c.TabOrder = AsNotNegative(p); })}};
+TPropertiesOf<TWinControl> TWinControl::DescribedProperties()
+{
+    return {Property<TWinControl>("TabOrder", [](TWinControl& c, const TDfmProperty& p) { c.TabOrder = AsNotNegative(p); })};
+}
 
 TControl::TControl(TComponent* AOwner, std::unique_ptr<QWidget> widget)
-    : TComponent(AOwner), widget_(std::move(widget))
+    : TComponentClassOf(AOwner), widget_(std::move(widget))
 {
 }
 
@@ -90,5 +89,5 @@ void TControl::ApplyGeometry(int left, int top, int width, int height)
 TWinControl::~TWinControl()
 {
     while (!controls_.empty())
-        delete controls_.back(); // its destructor takes it out of the list and its owner's
+        controls_.back()->Free(); // its destructor takes it out of the list and its owner's
 }

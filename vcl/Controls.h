@@ -13,12 +13,11 @@ class TWinControl;
 // A control owns its widget. Its parent shows it: the widget sits inside the parent's, and
 // the parent destroys its child controls before its own widget, so Qt never deletes a
 // control's widget.
-class TControl : public TComponent {
+class TControl : public TComponentClassOf<TControl, TComponent, "TControl"> {
 public:
     ~TControl() override;
-
-    static const TComponentClass Class;
-    const TComponentClass& ClassType() const override { return Class; }
+    // What a description can set; its setters reach the private geometry.
+    static TPropertiesOf<TControl> DescribedProperties();
 
     // Every control carries its own font unless ParentFont takes its parent's.
     TFont Font;
@@ -42,9 +41,6 @@ protected:
     virtual void ApplyGeometry(int left, int top, int width, int height);
 
 private:
-    // What a description can set; its setters reach the private geometry.
-    static std::vector<TPropertyInfo> DescribedProperties();
-
     std::unique_ptr<QWidget> widget_;
     TWinControl* parent_ = nullptr;
     String hint_;
@@ -52,19 +48,17 @@ private:
 };
 
 // A control that holds other controls and can hold the keyboard focus, reached in TabOrder.
-class TWinControl : public TControl {
+class TWinControl : public TComponentClassOf<TWinControl, TControl, "TWinControl"> {
 public:
     // Destroys the child controls first: their widgets lie inside this one's.
     ~TWinControl() override;
-
-    static const TComponentClass Class;
-    const TComponentClass& ClassType() const override { return Class; }
+    static TPropertiesOf<TWinControl> DescribedProperties();
 
     int TabOrder = -1;
     const std::vector<TControl*>& Controls() const { return controls_; }
 
 protected:
-    using TControl::TControl;
+    using TComponentClassOf::TComponentClassOf;
 
 private:
     friend class TControl; // SetParent keeps the list

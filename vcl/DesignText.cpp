@@ -105,3 +105,9 @@ void DesignText::Draw(QPainter& painter, QPointF origin, const QString& text) co
     painter.drawGlyphRun(origin * ratio, run);
     painter.restore();
 }
+
+QPointF DesignText::CentredOrigin(const QRect& area, const QString& text) const
+{
+    return {std::round(area.left() + (area.width() - Advance(text)) / 2),
+            std::round(area.top() + (area.height() - metrics_.Height()) / 2.0) + metrics_.Ascent};
+}

@@ -35,6 +35,8 @@ public:
     int Width(const QString& text) const;
     // With the baseline's left end at origin, in the painter's pen.
     void Draw(QPainter& painter, QPointF origin, const QString& text) const;
+    // The origin that centres the text's line in area, on whole pixels, as a caption is set.
+    QPointF CentredOrigin(const QRect& area, const QString& text) const;
 
 private:
     // Each glyph's advance in the bold file; empty where the font needs none.

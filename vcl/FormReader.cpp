@@ -25,9 +25,10 @@ public:
         ReadProperties(form_, root);
         for (const TDfmObject& child : root.Children)
             CreateChild(child);
-        BindFields(root);
-        // The form's settings first: controls with ParentFont take its font.
-        CallLoaded(form_, root.Line);
+        // The form's settings first: controls with ParentFont take its font. A form whose
+        // fields are not all bound is not loaded: its Loaded may use them.
+        if (BindFields(root))
+            CallLoaded(form_, root.Line);
         for (const auto& [control, line] : created_)
             CallLoaded(*control, line);
     }
@@ -84,9 +85,11 @@ private:
         ReadProperties(*control, object);
     }
 
-    // Every field of the form class gets the object of its name, of its class.
-    void BindFields(const TDfmObject& root)
+    // Every field of the form class gets the object of its name, of its class; false when one
+    // does not.
+    bool BindFields(const TDfmObject& root)
     {
+        const std::size_t problemsBefore = problems_.size();
         for (const TPublishedField& field : members_.Fields) {
             const auto found = byName_.find(field.Name);
             if (found == byName_.end()) {
@@ -99,6 +102,7 @@ private:
                 Problem(line, "object '" + field.Name + "' is a " + String(component->ClassName())
                                   + ", but the field is declared as " + String(field.ClassName));
         }
+        return problems_.size() == problemsBefore;
     }
 
     void CallLoaded(TComponent& component, int line)
@@ -130,13 +134,12 @@ void ReadFormDescription(TWinControl& form, const TPublishedMembers& members, st
         throw EFormReadError(fileName, std::move(reader.Problems()));
 }
 
-void ReadFormResource(TWinControl& form, const TPublishedMembers& members)
+void ReadFormResource(TWinControl& form, std::string_view resource, const TPublishedMembers& members)
 {
-    QFile file(":/" + ToQString(members.DescriptionResource));
+    const String name(resource);
+    QFile file(":/" + ToQString(name));
     if (!file.open(QIODevice::ReadOnly))
-        throw EFormReadError(members.DescriptionResource,
-                             {{0, "no such form description is compiled into the program"}});
+        throw EFormReadError(name, {{0, "no such form description is compiled into the program"}});
     const QByteArray text = file.readAll();
-    ReadFormDescription(form, members, std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                        members.DescriptionResource);
+    ReadFormDescription(form, members, std::string_view(text.constData(), static_cast<std::size_t>(text.size())), name);
 }

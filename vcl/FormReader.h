@@ -4,8 +4,8 @@
 
 #include "vcl/Controls.h"
 
-// Reads the description compiled into the program under members.DescriptionResource.
-void ReadFormResource(TWinControl& form, const TPublishedMembers& members);
+// Reads the description compiled into the program under the name resource.
+void ReadFormResource(TWinControl& form, std::string_view resource, const TPublishedMembers& members);
 
 // Reads a description from text; fileName names it in errors. Throws EFormReadError listing
 // every problem found.

@@ -101,6 +101,27 @@ private:
     bool frameApplied_ = false;
 };
 
+// Frees its form when Qt's deferred deletion reaches it; deleted first with the form's window,
+// it does nothing.
+class FormRelease : public QObject {
+public:
+    explicit FormRelease(TForm* form) : QObject(form->Widget()), form_(form) { deleteLater(); }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::DeferredDelete)
+            return QObject::event(event);
+        TForm* form = form_;
+        delete this; // as Qt's own deferred deletion does, before the window goes with the form
+        form->Free();
+        return true;
+    }
+
+private:
+    TForm* form_;
+};
+
 constexpr TEnumName<TPosition> PositionNames[] = {
     {"poDesigned", poDesigned}, {"poDefaultPosOnly", poDefaultPosOnly}};
 constexpr TEnumName<TFormBorderStyle> BorderStyleNames[] = {
@@ -194,22 +215,27 @@ struct TShutdownAtExit {
 
 } // namespace
 
-const TComponentClass TForm::Class{
-    "TForm", &TWinControl::Class, nullptr,
-    {Property<TForm>("Caption", [](TForm& f, const TDfmProperty& p) { f.Caption = AsString(p); }),
-     Property<TForm>("Color", [](TForm& f, const TDfmProperty& p) { f.Color = AsColor(p); }),
-     Property<TForm>("Position", [](TForm& f, const TDfmProperty& p) { f.Position = AsEnum(p, PositionNames); }),
-     Property<TForm>("BorderStyle",
-                     [](TForm& f, const TDfmProperty& p) { f.BorderStyle = AsEnum(p, BorderStyleNames); }),
-     Property<TForm>("BorderIcons",
-                     [](TForm& f, const TDfmProperty& p) { f.BorderIcons = AsEnumSet<TBorderIcons>(p, BorderIconNames); }),
-     EventProperty("OnCreate", &TForm::OnCreate),
-     // A form is the top of its window: it has no parent font, and takes no part in a tab order.
-     HiddenProperty("TabOrder"), HiddenProperty("ParentFont")}};
+TPropertiesOf<TForm> TForm::DescribedProperties()
+{
+    return {Property<TForm>("Caption", [](TForm& f, const TDfmProperty& p) { f.Caption = AsString(p); }),
+            Property<TForm>("Color", [](TForm& f, const TDfmProperty& p) { f.Color = AsColor(p); }),
+            Property<TForm>("Position", [](TForm& f, const TDfmProperty& p) { f.Position = AsEnum(p, PositionNames); }),
+            Property<TForm>("BorderStyle",
+                            [](TForm& f, const TDfmProperty& p) { f.BorderStyle = AsEnum(p, BorderStyleNames); }),
+            Property<TForm>("BorderIcons", [](TForm& f, const TDfmProperty& p) {
+                f.BorderIcons = AsEnumSet<TBorderIcons>(p, BorderIconNames);
+            }),
+            EventProperty("OnCreate", &TForm::OnCreate),
+            // A form is the top of its window: it has no parent font, and takes no part in a tab order.
+            HiddenProperty("TabOrder"), HiddenProperty("ParentFont")};
+}
 
-const TComponentClass TApplication::Class{"TApplication", &TComponent::Class, nullptr, {}};
+struct TApplication::TPlatform {
+    TPlatform(int& argc, char** argv) : Qt(argc, argv) {}
+    QApplication Qt;
+};
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<FormWindow>(this)) {}
+TForm::TForm(TComponent* AOwner) : TComponentClassOf(AOwner, std::make_unique<FormWindow>(this)) {}
 
 TForm::~TForm()
 {
@@ -231,6 +257,16 @@ void TForm::Show()
     auto* window = static_cast<FormWindow*>(Widget());
     window->show();
     window->WatchPlatformWindow();
+}
+
+void TForm::Close()
+{
+    Widget()->close();
+}
+
+void TForm::Release()
+{
+    new FormRelease(this);
 }
 
 void TForm::ApplyGeometry(int left, int top, int width, int height)
@@ -275,7 +311,7 @@ void TForm::Loaded()
         stops.front()->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
-TApplication::TApplication() : TComponent(nullptr)
+TApplication::TApplication() : TComponentClassOf(nullptr)
 {
     ApplicationHandleException = &ReportException;
 }
@@ -284,7 +320,7 @@ TApplication::~TApplication() = default;
 
 void TApplication::Initialize()
 {
-    if (qt_)
+    if (platform_)
         return;
     static int argc = 1;
     static char* argv[] = {program_invocation_short_name, nullptr};
@@ -295,7 +331,7 @@ void TApplication::Initialize()
     if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
-    qt_ = std::make_unique<QApplication>(argc, argv);
+    platform_ = std::make_unique<TPlatform>(argc, argv);
     qInstallMessageHandler(previous);
     // Qt started: what it said on the way goes where its messages go.
     for (const TStartupMessage& message : std::exchange(StartupMessages(), {}))
@@ -328,7 +364,7 @@ void TApplication::LoadForm(TForm& form)
 {
     if (!mainForm_)
         mainForm_ = &form;
-    ReadFormResource(form, form.Published());
+    ReadFormResource(form, form.DescriptionResource(), form.Published());
     if (form.OnCreate)
         form.OnCreate(&form);
 }
@@ -351,7 +387,7 @@ void TApplication::Shutdown()
 {
     DestroyComponents();
     ForgetRegisteredFonts();
-    qt_.reset();
+    platform_.reset();
 }
 
 void TApplication::FormDestroyed(TForm* form)

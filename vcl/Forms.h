@@ -6,20 +6,19 @@
 
 #include <memory>
 
-class QApplication;
-
 enum TPosition { poDesigned, poDefaultPosOnly };
 enum TFormBorderStyle { bsSizeable, bsSingle };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize };
 using TBorderIcons = TSet<TBorderIcon>;
 
-class TForm : public TWinControl {
+// A form: a top-level window whose controls its description gives. A form class is defined
+// with TFormClassOf below.
+class TForm : public TComponentClassOf<TForm, TWinControl, "TForm"> {
 public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
-
-    static const TComponentClass Class;
-    const TComponentClass& ClassType() const override { return Class; }
+    static TPropertiesOf<TForm> DescribedProperties();
+    static constexpr bool CreatedByDescription = false;
 
     String GetCaption() const;
     void SetCaption(const String& caption);
@@ -32,7 +31,14 @@ public:
     TNotifyEvent OnCreate;
 
     void Show();
+    // Closes the window; closing the main form ends the application's Run.
+    void Close();
+    // Frees the form once the event being handled, with every handler that runs in it, is
+    // done: a handler of the form's own can end it.
+    void Release();
 
+    // The name of the form's description compiled into the program.
+    virtual std::string_view DescriptionResource() const = 0;
     // The fields and handlers of the form class that its description names.
     virtual TPublishedMembers Published() = 0;
 
@@ -42,15 +48,26 @@ protected:
     void ApplyGeometry(int left, int top, int width, int height) override;
 };
 
+// Defines form class Self, named Name, described by the description compiled in as Resource.
+// Self lists the fields and handlers that the description names in
+//     TPublishedMembers Published() override;
+template <class Self, TClassName Name, TClassName Resource>
+class TFormClassOf : public TComponentClassOf<Self, TForm, Name> {
+public:
+    std::string_view DescriptionResource() const final { return Resource.View(); }
+    static TPropertiesOf<Self> DescribedProperties() { return {}; }
+
+protected:
+    using TComponentClassOf<Self, TForm, Name>::TComponentClassOf;
+};
+
 // The program's one application object. Qt runs from Initialize to Shutdown; a program that
 // ends without Shutdown has it called as the program exits, before Qt's own statics go.
-class TApplication : public TComponent {
+class TApplication : public TComponentClassOf<TApplication, TComponent, "TApplication"> {
 public:
     TApplication();
     ~TApplication() override;
-
-    static const TComponentClass Class;
-    const TComponentClass& ClassType() const override { return Class; }
+    static TPropertiesOf<TApplication> DescribedProperties() { return {}; }
 
     // Opens the connection to the display; without one, says so on stderr and exits.
     void Initialize();
@@ -70,13 +87,14 @@ public:
     template <class F>
     void CreateForm(F*& Reference)
     {
+        static_assert(std::is_same_v<typename F::TClassSelf, F>, "a form class is defined with TFormClassOf");
         F* form = new F(this);
         Reference = form;
         try {
             LoadForm(*form);
         } catch (...) {
             Reference = nullptr;
-            delete form;
+            form->Free();
             throw;
         }
     }
@@ -94,7 +112,8 @@ private:
     void LoadForm(TForm& form);
     void FormDestroyed(TForm* form);
 
-    std::unique_ptr<QApplication> qt_;
+    struct TPlatform; // Qt's application object
+    std::unique_ptr<TPlatform> platform_;
     TForm* mainForm_ = nullptr;
     String iconResource_;
 };

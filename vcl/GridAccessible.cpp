@@ -1,13 +1,13 @@
 #include "vcl/GridAccessible.h"
 
 #include "vcl/AccessibleText.h"
+#include "vcl/GridModel.h"
+#include "vcl/QtSupport.h"
 
 #include <QAccessibleWidget>
 #include <QLineEdit>
 #include <QWidget>
 
-#include <deque>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -17,7 +17,7 @@ class GridCellAccessible;
 // The grid as a table; its children are the cells, row by row.
 class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    GridAccessible(QWidget* view, const GridAccessModel& grid)
+    GridAccessible(QWidget* view, const TGridModel& grid)
         : QAccessibleWidget(view, QAccessible::Table), grid_(grid)
     {
     }
@@ -32,11 +32,11 @@ public:
     QString text(QAccessible::Text type) const override
     {
         if (type == QAccessible::Name && QAccessibleWidget::text(type).isEmpty())
-            return grid_.AccessibleName();
+            return widget()->objectName();
         return QAccessibleWidget::text(type);
     }
 
-    int childCount() const override { return grid_.ColumnCount() * grid_.RowCount(); }
+    int childCount() const override { return grid_.ColCount() * grid_.RowCount(); }
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
@@ -46,7 +46,7 @@ public:
     QAccessibleInterface* summary() const override { return nullptr; }
     QString columnDescription(int) const override { return {}; }
     QString rowDescription(int) const override { return {}; }
-    int columnCount() const override { return grid_.ColumnCount(); }
+    int columnCount() const override { return grid_.ColCount(); }
     int rowCount() const override { return grid_.RowCount(); }
     int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
     int selectedColumnCount() const override { return 0; }
@@ -68,17 +68,32 @@ public:
     }
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
-    const GridAccessModel& Grid() const { return grid_; }
     QWidget* View() const { return widget(); }
-
-    // Shows a new announcement. The screen reader reads its text some time after it shows,
-    // so the last few stay registered.
-    void Announce(const QString& message);
+    // Empty for a cell that a new size took away.
+    QString CellText(int column, int row) const
+    {
+        return column < grid_.ColCount() && row < grid_.RowCount() ? ToQString(grid_.Cell(column, row)) : QString();
+    }
+    // In screen coordinates.
+    QRect CellRect(int column, int row) const
+    {
+        const QPoint client = View()->contentsRect().topLeft();
+        return ToQRect(grid_.CellRect(column, row)).translated(View()->mapToGlobal(client));
+    }
+    bool IsCurrent(int column, int row) const { return grid_.IsCurrent(column, row); }
+    bool IsSelected(int column, int row) const { return grid_.Selection().Contains(column, row); }
+    // The in-cell editor while it edits this cell, else null.
+    QAccessibleInterface* EditorOf(int column, int row) const
+    {
+        if (!grid_.EditorOpen() || !grid_.IsCurrent(column, row))
+            return nullptr;
+        auto* editor = View()->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        return editor ? QAccessible::queryAccessibleInterface(editor) : nullptr;
+    }
 
 private:
-    const GridAccessModel& grid_;
+    const TGridModel& grid_;
     mutable std::vector<QAccessible::Id> cells_; // registered lazily, released with the table
-    std::deque<QAccessible::Id> announcements_;  // the newest last, released with the table
 };
 
 // One cell: its text, its place in the table, and whether it is selected or current. Its
@@ -129,14 +144,13 @@ public:
 
     QString text(QAccessible::Text type) const override
     {
-        return type == QAccessible::Name ? table_->Grid().CellText(column_, row_) : QString();
+        return type == QAccessible::Name ? CellText() : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override
     {
-        const QRect cell = table_->Grid().CellRectInWidget(column_, row_);
-        return cell.translated(table_->View()->mapToGlobal(QPoint(0, 0)));
+        return table_->CellRect(column_, row_);
     }
 
     QAccessible::State state() const override
@@ -146,12 +160,12 @@ public:
         QAccessible::State state;
         state.focusable = true;
         state.selected = isSelected();
-        state.focused = table_->Grid().IsCurrent(column_, row_) && table_->View()->hasFocus();
+        state.focused = table_->IsCurrent(column_, row_) && table_->View()->hasFocus();
         return state;
     }
 
     // QAccessibleTableCellInterface
-    bool isSelected() const override { return table_->Grid().IsSelected(column_, row_); }
+    bool isSelected() const override { return table_->IsSelected(column_, row_); }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return column_; }
@@ -190,44 +204,11 @@ public:
     }
 
 private:
-    QString CellText() const { return table_->Grid().CellText(column_, row_); }
-    QAccessibleInterface* Editor() const
-    {
-        int column = -1, row = -1;
-        const GridAccessModel& grid = table_->Grid();
-        return grid.EditedCell(column, row) && column == column_ && row == row_
-                   ? QAccessible::queryAccessibleInterface(grid.EditorWidget())
-                   : nullptr;
-    }
+    QString CellText() const { return table_->CellText(column_, row_); }
+    QAccessibleInterface* Editor() const { return table_->EditorOf(column_, row_); }
 
     const GridAccessible* table_;
     int column_, row_;
-};
-
-// A message for the screen reader to speak: a notification that shows once. Orca speaks a
-// notification as it shows, whatever has the focus. Its parent is the table's, the window,
-// for the screen reader to find its application; the window does not list it.
-class Announcement : public QAccessibleInterface {
-public:
-    Announcement(const GridAccessible* table, QString text) : table_(table), text_(std::move(text)) {}
-
-    bool isValid() const override { return table_->isValid(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return table_->window(); }
-    QAccessibleInterface* parent() const override { return table_->parent(); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessible::Role role() const override { return QAccessible::Notification; }
-    QString text(QAccessible::Text type) const override { return type == QAccessible::Name ? text_ : QString(); }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return {}; }
-    QAccessible::State state() const override { return {}; }
-
-private:
-    const GridAccessible* table_;
-    QString text_;
 };
 
 GridAccessible::~GridAccessible()
@@ -235,21 +216,6 @@ GridAccessible::~GridAccessible()
     for (QAccessible::Id id : cells_)
         if (id != 0)
             QAccessible::deleteAccessibleInterface(id);
-    for (QAccessible::Id id : announcements_)
-        QAccessible::deleteAccessibleInterface(id);
-}
-
-void GridAccessible::Announce(const QString& message)
-{
-    constexpr std::size_t Kept = 8;
-    if (announcements_.size() == Kept) {
-        QAccessible::deleteAccessibleInterface(announcements_.front());
-        announcements_.pop_front();
-    }
-    auto* announcement = new Announcement(this, message);
-    announcements_.push_back(QAccessible::registerAccessibleInterface(announcement));
-    QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
 }
 
 QAccessibleInterface* GridAccessible::child(int index) const
@@ -275,9 +241,10 @@ QAccessibleInterface* GridAccessible::childAt(int x, int y) const
     // A point from outside the table is not mapped, so that no coordinate can overflow.
     if (!rect().contains(x, y))
         return nullptr;
-    int column = -1, row = -1;
-    return grid_.CellAtWidgetPoint(widget()->mapFromGlobal(QPoint(x, y)), column, row) ? cellAt(row, column)
-                                                                                      : nullptr;
+    const QPoint client = widget()->mapFromGlobal(QPoint(x, y)) - widget()->contentsRect().topLeft();
+    const QSize size = widget()->contentsRect().size();
+    const TGridCoord cell = grid_.CellAt(client.x(), client.y(), size.width(), size.height());
+    return cell.Valid() ? cellAt(cell.Row, cell.Col) : nullptr;
 }
 
 QList<QAccessibleInterface*> GridAccessible::selectedCells() const
@@ -285,7 +252,7 @@ QList<QAccessibleInterface*> GridAccessible::selectedCells() const
     QList<QAccessibleInterface*> cells;
     for (int row = 0; row < rowCount(); ++row)
         for (int column = 0; column < columnCount(); ++column)
-            if (grid_.IsSelected(column, row))
+            if (IsSelected(column, row))
                 cells.append(cellAt(row, column));
     return cells;
 }
@@ -295,48 +262,6 @@ GridAccessible* ListeningTable(QWidget* view)
 {
     return QAccessible::isActive() ? dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(view))
                                    : nullptr;
-}
-
-// Where a cell lies, as a person counts: from 1, column before row.
-QString Place(int column, int row)
-{
-    return QStringLiteral("sloupec %1, řádek %2").arg(column + 1).arg(row + 1);
-}
-
-// A cell's text and its place: "X, sloupec 4, řádek 8".
-QString TextAndPlace(const QString& text, int column, int row)
-{
-    return text + QStringLiteral(", ") + Place(column, row);
-}
-
-QString EmptyCell(int column, int row)
-{
-    return QStringLiteral("Pole %1 je prázdné").arg(Place(column, row));
-}
-
-// The values that the window of view shows beside their labels, such as "Hraje hráč: 2".
-QStringList LabelledValues(QWidget* view)
-{
-    QStringList values;
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(view->window());
-    for (int i = 0; window && i < window->childCount(); ++i) {
-        QAccessibleInterface* value = window->child(i);
-        if (!value || value->role() != QAccessible::StaticText)
-            continue;
-        for (const auto& [label, relation] : value->relations(QAccessible::Label))
-            values << label->text(QAccessible::Name) + QLatin1Char(' ') + value->text(QAccessible::Name);
-    }
-    return values;
-}
-
-// The message, then the window's labelled values, as one announcement.
-void AnnounceWithValues(GridAccessible& table, QStringList parts)
-{
-    parts << LabelledValues(table.View());
-    for (QString& part : parts)
-        if (!part.endsWith(QLatin1Char('.')))
-            part += QLatin1Char('.');
-    table.Announce(parts.join(QLatin1Char(' ')));
 }
 
 } // namespace
@@ -368,64 +293,9 @@ void CellTextChanged(QWidget* view, int column, int row)
     QAccessible::updateAccessibility(&changed);
 }
 
-QString EditorName(int column, int row)
-{
-    return QStringLiteral("Pole %1").arg(Place(column, row));
-}
-
-void AnnounceCurrentCell(QWidget* view, int column, int row)
-{
-    GridAccessible* table = ListeningTable(view);
-    if (!table || !view->hasFocus())
-        return;
-    const QString text = table->Grid().CellText(column, row);
-    table->Announce(TextAndPlace(text.isEmpty() ? QStringLiteral("Prázdné") : text, column, row) + QLatin1Char('.'));
-}
-
-void AnnouncePress(QWidget* view, int column, int row, const QString& textBefore)
-{
-    GridAccessible* table = ListeningTable(view);
-    if (!table)
-        return;
-    QStringList parts;
-    if (column >= 0) {
-        const QString text = table->Grid().CellText(column, row);
-        if (text != textBefore)
-            parts << TextAndPlace(text, column, row);
-        else if (!text.isEmpty())
-            parts << QStringLiteral("Pole %1 už obsahuje %2").arg(Place(column, row), text);
-        else
-            parts << EmptyCell(column, row);
-    }
-    AnnounceWithValues(*table, parts);
-}
-
-void AnnounceWrites(QWidget* view, const std::vector<int>& cellIndexes)
-{
-    GridAccessible* table = ListeningTable(view);
-    if (!table || cellIndexes.empty())
-        return;
-    const GridAccessModel& grid = table->Grid();
-    bool boardEmpty = true;
-    for (int row = 0; row < grid.RowCount() && boardEmpty; ++row)
-        for (int column = 0; column < grid.ColumnCount() && boardEmpty; ++column)
-            boardEmpty = grid.CellText(column, row).isEmpty();
-    QStringList parts;
-    if (boardEmpty) {
-        parts << QStringLiteral("Všechna pole jsou prázdná");
-    } else {
-        for (int index : cellIndexes) {
-            const int column = index % grid.ColumnCount(), row = index / grid.ColumnCount();
-            const QString text = grid.CellText(column, row);
-            parts << (text.isEmpty() ? EmptyCell(column, row) : TextAndPlace(text, column, row));
-        }
-    }
-    AnnounceWithValues(*table, parts);
-}
-
 } // namespace grid_accessible
 
-QAccessibleInterface* NewGridAccessible(QWidget* view, const GridAccessModel& model)
+QAccessibleInterface* NewGridAccessible(QWidget* view, const TGridModel& model)
 {
     return new GridAccessible(view, model);
 }

@@ -1,27 +1,14 @@
 // The string grid: a board of text cells with a current cell, a selection and an in-cell
-// editor.
+// editor. The component joins the grid's model, which holds what the grid is, and its view,
+// which shows it.
 #pragma once
 
 #include "vcl/Controls.h"
+#include "vcl/GridModel.h"
 
-class QKeyEvent;
-class QPoint;
-class QRect;
-class QMouseEvent;
-class QPainter;
+class GridView;
+struct GridPress;
 class TStringGrid;
-
-enum TGridOption { goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goEditing };
-using TGridOptions = TSet<TGridOption>;
-
-struct TGridRect {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;
-    bool Contains(int Col, int Row) const
-    {
-        return Col >= Left && Col <= Right && Row >= Top && Row <= Bottom;
-    }
-    bool operator==(const TGridRect&) const = default;
-};
 
 // Cells[Col][Row] reads and writes the text of one cell.
 class TGridCell {
@@ -58,11 +45,18 @@ private:
     TStringGrid* grid_;
 };
 
-class TStringGrid : public TWinControl {
+// The grid's news for a screen reader: each fires only while one listens, and what the
+// program makes of it is its own words (see Announce).
+using TGridCellEvent = std::function<void(TObject* Sender, int ACol, int ARow)>;
+using TGridPressedEvent = std::function<void(TObject* Sender, int ACol, int ARow, const String& TextBefore)>;
+using TGridCellsEvent = std::function<void(TObject* Sender, const std::vector<TGridCoord>& Cells)>;
+using TGridCellNameEvent = std::function<String(TObject* Sender, int ACol, int ARow)>;
+
+class TStringGrid : public TComponentClassOf<TStringGrid, TWinControl, "TStringGrid"> {
 public:
     explicit TStringGrid(TComponent* AOwner);
-    static const TComponentClass Class;
-    const TComponentClass& ClassType() const override { return Class; }
+    // What a description can set; its setters reach the model.
+    static TPropertiesOf<TStringGrid> DescribedProperties();
 
     TGridCells Cells{this};
     String GetCell(int Col, int Row) const;
@@ -73,76 +67,44 @@ public:
     // handling of it.
     TMouseEvent OnMouseDown;
 
+    // The keys brought the user to the current cell, or the grid took the focus other than by
+    // a press.
+    TGridCellEvent OnCellEntered;
+    // OnMouseDown's handler has run on a press, and the grid still lives: the cell pressed,
+    // (-1, -1) for none, and its text before the handler ran.
+    TGridPressedEvent OnMouseDownHandled;
+    // The program wrote cells outside a press: once the event that wrote them is handled, the
+    // cells written, in the order of their first writes.
+    TGridCellsEvent OnCellsWritten;
+    // What the in-cell editor is called while it edits a cell; empty without the event.
+    TGridCellNameEvent OnGetEditorName;
+
     // The cell under a point in client coordinates, or (-1, -1) when none is.
     void MouseToCell(int X, int Y, int& ACol, int& ARow) const;
     // Where a cell lies in client coordinates, without the grid lines after it.
     TRect CellRect(int ACol, int ARow) const;
 
-    int ColCount() const { return colCount_; }
-    int RowCount() const { return rowCount_; }
-    int DefaultColWidth() const { return colWidth_; }
-    int DefaultRowHeight() const { return rowHeight_; }
-    int GridLineWidth() const { return lineWidth_; }
-    TGridOptions Options() const { return options_; }
+    int ColCount() const;
+    int RowCount() const;
+    int DefaultColWidth() const;
+    int DefaultRowHeight() const;
+    int GridLineWidth() const;
+    TGridOptions Options() const;
     // The current cell.
-    int Col() const { return col_; }
-    int Row() const { return row_; }
+    int Col() const;
+    int Row() const;
     TGridRect Selection() const;
-    bool EditorMode() const { return editorOpen_; }
+    bool EditorMode() const;
 
     void Loaded() override;
 
 private:
-    // The grid's widget: Qt's events become the calls below.
-    class TView;
-    // What a description can set; its setters reach the private settings.
-    static std::vector<TPropertyInfo> DescribedProperties();
-
-    TView* View() const;
-    int VertLineWidth() const;
-    int HorzLineWidth() const;
-    // From one column's (row's) left (top) edge to the next one's: the cell and its line.
-    int ColumnPitch() const;
-    int RowPitch() const;
-    int CellIndex(int Col, int Row) const;
-    void ResizeCells();
-    // Writes a cell without keeping the write for the screen reader's news.
-    void WriteCell(int Col, int Row, std::string_view text);
-    void CellTextChanged(int Col, int Row);
+    GridView& View() const;
+    const TGridModel& Model() const;
+    void Pressed(const GridPress& press);
     // Keeps a write for the screen reader's news of the cells.
-    void NoteWrite(int index);
-    // The grid took the keyboard focus, by a press on it or otherwise.
-    void FocusEntered(bool byPress);
+    void NoteWrite(TGridCoord cell);
 
-    // The pointer's position in client coordinates, in whole logical pixels.
-    QPoint PointerInClient(const QMouseEvent& event) const;
-    void MousePress(const QMouseEvent& event, bool isDouble);
-    void MouseMove(const QMouseEvent& event);
-    void MouseRelease(const QMouseEvent& event);
-    bool KeyPress(const QKeyEvent& event);
-    // The keys that move the current cell, and those that open the editor.
-    bool MoveKeyPress(const QKeyEvent& event);
-    bool EditKeyPress(const QKeyEvent& event);
-    bool EditorKeyPress(const QKeyEvent& event);
-    void EditorTextEdited(const String& text);
-    // Paints the cells that meet the dirty rectangle, in client coordinates.
-    void Paint(QPainter& painter, const QRect& dirty) const;
-    // Schedules a repaint of a block of cells with the lines around them.
-    void UpdateCells(const TGridRect& cells);
-
-    void MoveCurrent(int Col, int Row);
-    void OpenEditor(const String& text);
-    void CloseEditor();
-
-    int colCount_ = 5, rowCount_ = 5, fixedCols_ = 1, fixedRows_ = 1;
-    int colWidth_ = 64, rowHeight_ = 24, lineWidth_ = 1;
-    TGridOptions options_{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
-    std::vector<String> cells_;
-    int col_ = 0, row_ = 0;             // the current cell
-    int anchorCol_ = 0, anchorRow_ = 0; // the other corner of the selection
-    bool selecting_ = false;            // a left drag is extending the selection
-    bool editorOpen_ = false;
-    bool pressing_ = false;       // a press is being handled: it tells of its cell itself
-    std::vector<int> written_;    // cells written since the screen reader last heard of them
-    bool boardIntroduced_ = false; // a screen reader has heard of the board taking the focus
+    bool pressing_ = false;          // a press's handler runs: the press tells of its own cell
+    std::vector<TGridCoord> written_; // cells written since the screen reader last heard of them
 };

@@ -65,9 +65,7 @@ protected:
 
         const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
         const DesignText& text = caption_.For(font());
-        QPointF origin(std::round(contents.left() + (contents.width() - text.Advance(caption)) / 2),
-                       std::round(contents.top() + (contents.height() - text.Metrics().Height()) / 2.0)
-                           + text.Metrics().Ascent);
+        QPointF origin = text.CentredOrigin(contents, caption);
         if (isDown())
             origin += QPointF(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
                               style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
@@ -91,18 +89,21 @@ private:
 
 } // namespace
 
-const TComponentClass TLabel::Class{
-    "TLabel", &TControl::Class, &NewComponent<TLabel>,
-    {Property<TLabel>("Caption", [](TLabel& c, const TDfmProperty& p) { c.Caption = AsString(p); }),
-     Property<TLabel>("AutoSize", [](TLabel& c, const TDfmProperty& p) { c.AutoSize = AsBoolean(p); }),
-     Property<TLabel>("FocusControl", [](TLabel& c, const TDfmProperty& p) { c.FocusControl = AsIdentifier(p); })}};
+TPropertiesOf<TLabel> TLabel::DescribedProperties()
+{
+    return {Property<TLabel>("Caption", [](TLabel& c, const TDfmProperty& p) { c.Caption = AsString(p); }),
+            Property<TLabel>("AutoSize", [](TLabel& c, const TDfmProperty& p) { c.AutoSize = AsBoolean(p); }),
+            Property<TLabel>("FocusControl",
+                             [](TLabel& c, const TDfmProperty& p) { c.FocusControl = AsIdentifier(p); })};
+}
 
-const TComponentClass TButton::Class{
-    "TButton", &TWinControl::Class, &NewComponent<TButton>,
-    {Property<TButton>("Caption", [](TButton& c, const TDfmProperty& p) { c.Caption = AsString(p); }),
-     EventProperty("OnClick", &TButton::OnClick)}};
+TPropertiesOf<TButtonControl> TButtonControl::DescribedProperties()
+{
+    return {Property<TButtonControl>("Caption", [](TButtonControl& c, const TDfmProperty& p) { c.Caption = AsString(p); }),
+            EventProperty("OnClick", &TButtonControl::OnClick)};
+}
 
-TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, std::make_unique<CaptionLabel>()) {}
+TLabel::TLabel(TComponent* AOwner) : TComponentClassOf(AOwner, std::make_unique<CaptionLabel>()) {}
 
 String TLabel::GetCaption() const
 {
@@ -141,20 +142,23 @@ void TLabel::FitToCaption()
         Widget()->resize(Widget()->sizeHint());
 }
 
-TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<PushButton>())
+TButtonControl::TButtonControl(TComponent* AOwner, std::unique_ptr<QWidget> button)
+    : TComponentClassOf(AOwner, std::move(button))
 {
-    QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, [this] {
+    QObject::connect(static_cast<QAbstractButton*>(Widget()), &QAbstractButton::clicked, [this] {
         if (OnClick)
             RunHandler([this] { OnClick(this); });
     });
 }
 
-String TButton::GetCaption() const
+String TButtonControl::GetCaption() const
 {
-    return FromQString(static_cast<QPushButton*>(Widget())->text());
+    return FromQString(static_cast<QAbstractButton*>(Widget())->text());
 }
 
-void TButton::SetCaption(const String& caption)
+void TButtonControl::SetCaption(const String& caption)
 {
-    static_cast<QPushButton*>(Widget())->setText(ToQString(caption));
+    static_cast<QAbstractButton*>(Widget())->setText(ToQString(caption));
 }
+
+TButton::TButton(TComponent* AOwner) : TComponentClassOf(AOwner, std::make_unique<PushButton>()) {}

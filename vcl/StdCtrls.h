@@ -1,14 +1,13 @@
-// Labels and push buttons.
+// The standard controls: labels, and buttons on a common base.
 #pragma once
 
 #include "vcl/Controls.h"
 #include "vcl/Property.h"
 
-class TLabel : public TControl {
+class TLabel : public TComponentClassOf<TLabel, TControl, "TLabel"> {
 public:
     explicit TLabel(TComponent* AOwner);
-    static const TComponentClass Class;
-    const TComponentClass& ClassType() const override { return Class; }
+    static TPropertiesOf<TLabel> DescribedProperties();
 
     String GetCaption() const;
     void SetCaption(const String& caption);
@@ -30,15 +29,26 @@ private:
     bool loaded_ = false;
 };
 
-class TButton : public TWinControl {
+// A control that the user clicks, with a caption: the base of push buttons and check boxes.
+// Its widget is one of Qt's buttons, which draws its caption as the design measures it.
+class TButtonControl : public TComponentClassOf<TButtonControl, TWinControl, "TButtonControl"> {
 public:
-    explicit TButton(TComponent* AOwner);
-    static const TComponentClass Class;
-    const TComponentClass& ClassType() const override { return Class; }
+    static TPropertiesOf<TButtonControl> DescribedProperties();
 
     String GetCaption() const;
     void SetCaption(const String& caption);
-    TProperty<&TButton::GetCaption, &TButton::SetCaption> Caption{this};
+    TProperty<&TButtonControl::GetCaption, &TButtonControl::SetCaption> Caption{this};
 
+    // Fires when the user clicks the control, by the mouse or the keyboard.
     TNotifyEvent OnClick;
+
+protected:
+    // button is a QAbstractButton.
+    TButtonControl(TComponent* AOwner, std::unique_ptr<QWidget> button);
+};
+
+class TButton : public TComponentClassOf<TButton, TButtonControl, "TButton"> {
+public:
+    explicit TButton(TComponent* AOwner);
+    static TPropertiesOf<TButton> DescribedProperties() { return {}; }
 };

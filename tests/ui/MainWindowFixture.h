@@ -22,7 +22,7 @@ protected:
 
     void TearDown() override
     {
-        delete Form2;
+        Form2->Free();
         Form2 = nullptr;
     }
 

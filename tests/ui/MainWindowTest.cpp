@@ -338,7 +338,7 @@ TEST(MainWindowLifetime, FormCreatedIntoALocalPointerIsDestroyedAfterIt)
     TForm2* form = CreateIntoLocalPointer();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(String(form->Label2->Caption), "1");
-    delete form;
+    form->Free();
 }
 
 } // namespace

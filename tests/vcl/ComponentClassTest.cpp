@@ -1,44 +1,65 @@
-// A component class defined in one file, here in the test alone, registers itself and its
-// properties; a description can then create it by name, and the reader knows nothing of it.
+// Component classes defined in one file, here in the test alone, register themselves and
+// their properties; a description can then create them by name, and the reader knows nothing
+// of them. Each is a class on TComponentClassOf with its properties.
 #include "tests/vcl/TestForm.h"
 
+#include <QCheckBox>
 #include <QFrame>
 
 namespace {
 
-class TPanel : public TWinControl {
+class TPanel : public TComponentClassOf<TPanel, TWinControl, "TPanel"> {
 public:
-    explicit TPanel(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<QFrame>()) {}
-    static const TComponentClass Class;
-    const TComponentClass& ClassType() const override { return Class; }
+    explicit TPanel(TComponent* AOwner) : TComponentClassOf(AOwner, std::make_unique<QFrame>()) {}
+    static TPropertiesOf<TPanel> DescribedProperties()
+    {
+        return {Property<TPanel>("BevelWidth", [](TPanel& panel, const TDfmProperty& property) {
+            panel.BevelWidth = AsInteger(property);
+            if (panel.BevelWidth < 0)
+                throw EPropertyError("BevelWidth must not be negative");
+        })};
+    }
 
     int BevelWidth = 1;
 };
 
-const TComponentClass TPanel::Class{
-    "TPanel", &TWinControl::Class, &NewComponent<TPanel>,
-    {Property<TPanel>("BevelWidth", [](TPanel& panel, const TDfmProperty& property) {
-        panel.BevelWidth = AsInteger(property);
-        if (panel.BevelWidth < 0)
-            throw EPropertyError("BevelWidth must not be negative");
-    })}};
-
 // Registered too, but no control: it cannot be placed on a form.
-class TCounter : public TComponent {
+class TCounter : public TComponentClassOf<TCounter, TComponent, "TCounter"> {
 public:
-    using TComponent::TComponent;
-    static const TComponentClass Class;
-    const TComponentClass& ClassType() const override { return Class; }
+    explicit TCounter(TComponent* AOwner) : TComponentClassOf(AOwner) {}
+    static TPropertiesOf<TCounter> DescribedProperties() { return {}; }
 };
 
-const TComponentClass TCounter::Class{"TCounter", &TComponent::Class, &NewComponent<TCounter>, {}};
-
-class TPanelForm : public TForm {
+// A button control of its own: its caption and its click come from the base.
+class TCheckBox : public TComponentClassOf<TCheckBox, TButtonControl, "TCheckBox"> {
 public:
-    using TForm::TForm;
-    std::string_view ClassName() const override { return "TPanelForm"; }
+    explicit TCheckBox(TComponent* AOwner) : TComponentClassOf(AOwner, std::make_unique<QCheckBox>()) {}
+    static TPropertiesOf<TCheckBox> DescribedProperties()
+    {
+        return {Property<TCheckBox>("Checked", [](TCheckBox& box, const TDfmProperty& property) {
+            static_cast<QCheckBox*>(box.Widget())->setChecked(AsBoolean(property));
+        })};
+    }
+    bool Checked() const { return static_cast<QCheckBox*>(Widget())->isChecked(); }
+};
+
+class TPanelForm : public TFormClassOf<TPanelForm, "TPanelForm", "Panel.dfm"> {
+public:
+    using TFormClassOf::TFormClassOf;
     TPanel* Panel = nullptr;
-    TPublishedMembers Published() override { return {"Panel.dfm", {PublishedField("Panel", Panel)}, {}}; }
+    TPublishedMembers Published() override { return {{PublishedField("Panel", Panel)}, {}}; }
+};
+
+class TBoxForm : public TFormClassOf<TBoxForm, "TBoxForm", "Box.dfm"> {
+public:
+    using TFormClassOf::TFormClassOf;
+    TCheckBox* Box = nullptr;
+    int Clicks = 0;
+    void BoxClick(TObject*) { ++Clicks; }
+    TPublishedMembers Published() override
+    {
+        return {{PublishedField("Box", Box)}, {PublishedHandler("BoxClick", this, &TBoxForm::BoxClick)}};
+    }
 };
 
 String PanelForm(std::string_view panelClass, std::string_view bevel)
@@ -54,7 +75,7 @@ String PanelForm(std::string_view panelClass, std::string_view bevel)
 
 TEST(ComponentClass, ClassDefinedElsewhereIsCreatedByNameWithItsOwnAndInheritedProperties)
 {
-    TPanelForm form(Application);
+    TPanelForm form(nullptr);
     ReadFormDescription(form, form.Published(), PanelForm("TPanel", "3"), "Panel.dfm");
     ASSERT_NE(form.Panel, nullptr);
     EXPECT_EQ(form.Panel->BevelWidth, 3);
@@ -77,7 +98,7 @@ class ComponentClassRefused : public testing::TestWithParam<RefusedCase> {};
 TEST_P(ComponentClassRefused, ReaderReportsWhatTheClassRefuses)
 {
     const RefusedCase& c = GetParam();
-    TPanelForm form(Application);
+    TPanelForm form(nullptr);
     try {
         ReadFormDescription(form, form.Published(), PanelForm(c.PanelClass, c.Bevel), "Panel.dfm");
         FAIL() << "read without error";
@@ -95,5 +116,30 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"PropertyOfAnotherClass", "TLabel", "3", 7, "TLabel has no property 'BevelWidth'"},
                     RefusedCase{"ComponentThatIsNoControl", "TCounter", "3", 2, "TCounter is no control"}),
     [](const testing::TestParamInfo<RefusedCase>& row) { return String(row.param.Name); });
+
+TEST(ComponentClass, ButtonControlOfItsOwnTakesCaptionAndClickFromTheBase)
+{
+    TBoxForm form(nullptr);
+    const String text = "object BoxForm: TBoxForm\n"
+                        "  Width = 200\n  Height = 100\n"
+                        "  object Box: TCheckBox\n"
+                        "    Left = 8\n    Top = 8\n    Width = 120\n    Height = 20\n"
+                        "    Caption = 'Zvuk'\n    Checked = True\n    OnClick = BoxClick\n"
+                        "  end\n"
+                        "end\n";
+    ReadFormDescription(form, form.Published(), text, "Box.dfm");
+    TCheckBox* box = form.Box;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->ClassName(), "TCheckBox");
+    EXPECT_TRUE(box->ClassType().InheritsFrom(TButtonControl::Class));
+    EXPECT_EQ(String(box->Caption), "Zvuk");
+    EXPECT_TRUE(box->Checked());
+
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+    QTest::mouseClick(box->Widget(), Qt::LeftButton, {}, QPoint(8, 10));
+    EXPECT_EQ(form.Clicks, 1);
+    EXPECT_FALSE(box->Checked());
+}
 
 } // namespace

@@ -11,11 +11,10 @@
 
 namespace {
 
-class TSmallForm : public TForm {
+class TSmallForm : public TFormClassOf<TSmallForm, "TSmallForm", "Small.dfm"> {
 public:
-    using TForm::TForm;
-    std::string_view ClassName() const override { return "TSmallForm"; }
-    TPublishedMembers Published() override { return {"Small.dfm", {}, {}}; }
+    using TFormClassOf::TFormClassOf;
+    TPublishedMembers Published() override { return {}; }
 };
 
 constexpr std::string_view SmallForm = R"(object SmallForm: TSmallForm

@@ -75,7 +75,7 @@ TEST_P(MalformedDescription, FailsNamingTheFileLineAndProblem)
 {
     const MalformedCase& c = GetParam();
     const String text = Replaced(TestFormText, c.From, c.To);
-    TTestForm form(Application);
+    TTestForm form(nullptr);
     try {
         ReadFormDescription(form, form.Published(), text, "Test.dfm");
         FAIL() << "read without error";
@@ -147,7 +147,7 @@ TEST(FormReaderProblems, EveryProblemIsReportedNotJustTheFirst)
 {
     String text = Replaced(TestFormText, "OnClick = ButtonClick", "OnClick = Nothing");
     text = Replaced(text, "Caption = 'M'", "Captoin = 'M'");
-    TTestForm form(Application);
+    TTestForm form(nullptr);
     try {
         ReadFormDescription(form, form.Published(), text, "Test.dfm");
         FAIL() << "read without error";

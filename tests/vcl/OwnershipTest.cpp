@@ -19,13 +19,6 @@ private:
     bool& destroyed_;
 };
 
-std::unique_ptr<TTestForm> NewTestForm()
-{
-    auto form = std::make_unique<TTestForm>(Application);
-    ReadFormDescription(*form, form->Published(), TestFormText, "Test.dfm");
-    return form;
-}
-
 bool Lists(const std::vector<TControl*>& controls, const TControl* control)
 {
     return std::find(controls.begin(), controls.end(), control) != controls.end();
@@ -37,11 +30,11 @@ TEST(Ownership, ControlOwnedByTheApplicationGoesWithItsParentForm)
     auto form = NewTestForm();
     bool destroyed = false;
     auto* label = new TTrackedLabel(Application, destroyed);
-    label->SetParent(form.get());
+    label->SetParent(form);
     const QPointer<QWidget> widget = label->Widget();
     ASSERT_EQ(label->Widget()->parentWidget(), form->Widget());
 
-    form.reset();
+    form->Free();
     EXPECT_TRUE(destroyed);
     EXPECT_TRUE(widget.isNull());
     EXPECT_EQ(Application->Components().size(), owned) << "the label is still listed by its owner";
@@ -52,27 +45,29 @@ TEST(Ownership, ControlOwnedByOneFormAndShownOnAnotherGoesWithItsOwner)
     auto owner = NewTestForm();
     auto parent = NewTestForm();
     bool destroyed = false;
-    auto* label = new TTrackedLabel(owner.get(), destroyed);
-    label->SetParent(parent.get());
+    auto* label = new TTrackedLabel(owner, destroyed);
+    label->SetParent(parent);
     ASSERT_TRUE(Lists(parent->Controls(), label));
 
-    owner.reset();
+    owner->Free();
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(parent->Controls().size(), 3u) << "the parent still lists the label";
     EXPECT_EQ(parent->Widget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).size(), 1);
+    parent->Free();
 }
 
 TEST(Ownership, ControlDestroyedBeforeItsFormLeavesOwnerParentAndWindow)
 {
     auto form = NewTestForm();
     const QPointer<QWidget> widget = form->Title->Widget();
-    delete form->Title;
+    form->Title->Free();
     form->Title = nullptr;
 
     EXPECT_TRUE(widget.isNull());
     EXPECT_EQ(form->Controls().size(), 2u);
     EXPECT_EQ(form->Components().size(), 2u);
     EXPECT_TRUE(form->Widget()->findChildren<QLabel*>().isEmpty());
+    form->Free();
 }
 
 TEST(Ownership, FormDestroyedBeforeTheApplicationLeavesIt)
@@ -83,7 +78,7 @@ TEST(Ownership, FormDestroyedBeforeTheApplicationLeavesIt)
     const QPointer<QWidget> grid = form->Grid->Widget();
     EXPECT_EQ(Application->Components().size(), owned + 1);
 
-    form.reset();
+    form->Free();
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(grid.isNull());
     EXPECT_EQ(Application->Components().size(), owned);
@@ -94,13 +89,14 @@ TEST(Ownership, ParentChangeMovesTheControlBetweenLists)
     auto first = NewTestForm();
     auto second = NewTestForm();
     TLabel* title = first->Title;
-    title->SetParent(second.get());
+    title->SetParent(second);
     EXPECT_FALSE(Lists(first->Controls(), title));
     EXPECT_TRUE(Lists(second->Controls(), title));
     EXPECT_EQ(title->Widget()->parentWidget(), second->Widget());
     // Destroying the new parent destroys the control; its owner, the first form, lets it go.
-    second.reset();
+    second->Free();
     EXPECT_EQ(first->Components().size(), 2u);
+    first->Free();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct TRecordedPress {
@@ -23,7 +24,7 @@ struct TRecordedPress {
     bool EditorOpen;
 };
 
-class TTestForm : public TForm {
+class TTestForm : public TFormClassOf<TTestForm, "TTestForm", "Test.dfm"> {
 public:
     TStringGrid* Grid = nullptr;
     TButton* Button = nullptr;
@@ -41,13 +42,11 @@ public:
     void ButtonClick(TObject*) { ++Clicks; }
     void FormCreate(TObject*) { ++Creates; }
 
-    using TForm::TForm;
-    std::string_view ClassName() const override { return "TTestForm"; }
+    using TFormClassOf::TFormClassOf;
 
     TPublishedMembers Published() override
     {
-        return {"Test.dfm",
-                {PublishedField("Grid", Grid), PublishedField("Button", Button),
+        return {{PublishedField("Grid", Grid), PublishedField("Button", Button),
                  PublishedField("Title", Title)},
                 {PublishedHandler("GridMouseDown", this, &TTestForm::GridMouseDown),
                  PublishedHandler("ButtonClick", this, &TTestForm::ButtonClick),
@@ -99,21 +98,40 @@ inline constexpr std::string_view TestFormText = R"(object TestForm: TTestForm
 end
 )";
 
-// A shown, active test form built from a description.
+// A test form owned by the application and built from its description; the test frees it.
+inline TTestForm* NewTestForm()
+{
+    auto* form = new TTestForm(Application);
+    try {
+        ReadFormDescription(*form, form->Published(), TestFormText, "Test.dfm");
+    } catch (...) {
+        form->Free();
+        throw;
+    }
+    return form;
+}
+
+// A shown, active test form, freed after the test unless the test ended it.
 class TestFormFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        form_ = std::make_unique<TTestForm>(Application);
-        ReadFormDescription(*form_, form_->Published(), TestFormText, "Test.dfm");
+        form_ = NewTestForm();
+        life_.emplace(form_->Life());
         form_->Show();
         form_->Widget()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form_->Widget()));
+    }
+    void TearDown() override
+    {
+        if (life_ && life_->Alive())
+            form_->Free();
     }
 
     TTestForm& Form() { return *form_; }
     TStringGrid* Grid() { return form_->Grid; }
 
 private:
-    std::unique_ptr<TTestForm> form_;
+    TTestForm* form_ = nullptr;
+    std::optional<TComponentLife> life_;
 };

@@ -1,0 +1,13 @@
+// Telling a screen reader what a user would otherwise only see: a program's own news.
+#pragma once
+
+#include "vcl/System.h"
+
+class TControl;
+
+// Whether a screen reader listens to the program.
+bool ScreenReaderListening();
+
+// Has a screen reader speak text at once, whatever has the focus, as the news of control's
+// window; news that follows cuts it short. Does nothing while no screen reader listens.
+void Announce(const TControl& control, const String& text);

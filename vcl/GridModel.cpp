@@ -1,0 +1,192 @@
+#include "vcl/GridModel.h"
+
+#include <algorithm>
+#include <utility>
+
+TGridModel::TGridModel()
+{
+    SetSize(colCount_, rowCount_);
+}
+
+void TGridModel::SetSize(int colCount, int rowCount)
+{
+    colCount_ = colCount;
+    rowCount_ = rowCount;
+    cells_.assign(static_cast<std::size_t>(colCount_) * static_cast<std::size_t>(rowCount_), String());
+    current_ = anchor_ = {0, 0};
+}
+
+int TGridModel::ColumnPitch() const
+{
+    return DefaultColWidth + (Options.Contains(goVertLine) ? GridLineWidth : 0);
+}
+
+int TGridModel::RowPitch() const
+{
+    return DefaultRowHeight + (Options.Contains(goHorzLine) ? GridLineWidth : 0);
+}
+
+int TGridModel::ContentWidth() const
+{
+    return colCount_ * ColumnPitch() - (Options.Contains(goVertLine) ? GridLineWidth : 0);
+}
+
+int TGridModel::ContentHeight() const
+{
+    return rowCount_ * RowPitch() - (Options.Contains(goHorzLine) ? GridLineWidth : 0);
+}
+
+TRect TGridModel::CellRect(int Col, int Row) const
+{
+    const int left = Col * ColumnPitch();
+    const int top = Row * RowPitch();
+    return {left, top, left + DefaultColWidth, top + DefaultRowHeight};
+}
+
+TGridCoord TGridModel::CellAt(int X, int Y, int clientWidth, int clientHeight) const
+{
+    const int pitchX = ColumnPitch();
+    const int pitchY = RowPitch();
+    if (X < 0 || Y < 0 || X >= colCount_ * pitchX || Y >= rowCount_ * pitchY || X >= clientWidth
+        || Y >= clientHeight)
+        return {};
+    return {X / pitchX, Y / pitchY};
+}
+
+TGridCoord TGridModel::NearestCell(int X, int Y) const
+{
+    return {std::clamp(X / ColumnPitch(), 0, colCount_ - 1), std::clamp(Y / RowPitch(), 0, rowCount_ - 1)};
+}
+
+int TGridModel::Index(int Col, int Row) const
+{
+    if (Col < 0 || Col >= colCount_ || Row < 0 || Row >= rowCount_)
+        throw std::out_of_range("cell (" + std::to_string(Col) + ", " + std::to_string(Row)
+                                + ") is not on the grid");
+    return Row * colCount_ + Col;
+}
+
+const String& TGridModel::Cell(int Col, int Row) const
+{
+    return cells_[static_cast<std::size_t>(Index(Col, Row))];
+}
+
+void TGridModel::SetCell(int Col, int Row, std::string_view text)
+{
+    const String& before = Cell(Col, Row);
+    if (before == text)
+        return;
+    WriteCell(Col, Row, text);
+    if (editorOpen_ && IsCurrent(Col, Row))
+        changes_.EditorTextReplaced = true;
+}
+
+void TGridModel::WriteCell(int Col, int Row, std::string_view text)
+{
+    String& cell = cells_[static_cast<std::size_t>(Index(Col, Row))];
+    if (cell == text)
+        return;
+    cell = text;
+    RepaintCell({Col, Row});
+    const TGridCoord written{Col, Row};
+    if (std::find(changes_.Texts.begin(), changes_.Texts.end(), written) == changes_.Texts.end())
+        changes_.Texts.push_back(written);
+}
+
+TGridRect TGridModel::Selection() const
+{
+    return {std::min(current_.Col, anchor_.Col), std::min(current_.Row, anchor_.Row),
+            std::max(current_.Col, anchor_.Col), std::max(current_.Row, anchor_.Row)};
+}
+
+void TGridModel::MoveCurrent(int Col, int Row)
+{
+    Index(Col, Row); // throws for a cell off the grid
+    // The editor works on the current cell only: moving away closes it.
+    CloseEditor();
+    Repaint(Selection());
+    current_ = anchor_ = {Col, Row};
+    Repaint(Selection());
+    changes_.CurrentMoved = true;
+}
+
+void TGridModel::Move(TGridMove move)
+{
+    const int lastCol = colCount_ - 1, lastRow = rowCount_ - 1;
+    const auto [col, row] = current_;
+    switch (move) {
+    case TGridMove::Left:
+        return MoveCurrent(std::max(col - 1, 0), row);
+    case TGridMove::Right:
+        return MoveCurrent(std::min(col + 1, lastCol), row);
+    case TGridMove::Up:
+        return MoveCurrent(col, std::max(row - 1, 0));
+    case TGridMove::Down:
+        return MoveCurrent(col, std::min(row + 1, lastRow));
+    case TGridMove::RowStart:
+        return MoveCurrent(0, row);
+    case TGridMove::RowEnd:
+        return MoveCurrent(lastCol, row);
+    case TGridMove::GridStart:
+        return MoveCurrent(0, 0);
+    case TGridMove::GridEnd:
+        return MoveCurrent(lastCol, lastRow);
+    case TGridMove::ColumnTop:
+        return MoveCurrent(col, 0);
+    case TGridMove::ColumnBottom:
+        return MoveCurrent(col, lastRow);
+    }
+}
+
+void TGridModel::DragTo(TGridCoord cell)
+{
+    if (!dragging_ || cell == anchor_)
+        return;
+    Repaint(Selection());
+    anchor_ = cell;
+    Repaint(Selection());
+}
+
+void TGridModel::OpenEditor(std::string_view text)
+{
+    // The user's own edit: the cell takes the text the editor starts with.
+    WriteCell(current_.Col, current_.Row, text);
+    editorOpen_ = true;
+    changes_.EditorOpened = true;
+    changes_.EditorClosed = false;
+}
+
+void TGridModel::CloseEditor()
+{
+    if (!editorOpen_)
+        return;
+    editorOpen_ = false;
+    changes_.EditorClosed = true;
+    changes_.EditorOpened = false;
+    RepaintCell(current_);
+}
+
+void TGridModel::EditorEdited(std::string_view text)
+{
+    if (editorOpen_)
+        WriteCell(current_.Col, current_.Row, text);
+}
+
+void TGridModel::Press(TGridCoord cell, bool leftButton, bool isDouble)
+{
+    const bool wasEditing = editorOpen_;
+    CloseEditor();
+    if (!leftButton || !cell.Valid())
+        return;
+    if (IsCurrent(cell.Col, cell.Row) && !wasEditing && !isDouble && Options.Contains(goEditing)) {
+        OpenEditor(Cell(cell.Col, cell.Row));
+    } else {
+        MoveCurrent(cell.Col, cell.Row);
+        StartDrag();
+    }
+}
+
+TGridChanges TGridModel::TakeChanges()
+{
+    return std::exchange(changes_, {});
+}

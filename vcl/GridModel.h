@@ -1,0 +1,111 @@
+// What a string grid is, without a window: its layout, its cells' texts, the current cell,
+// the selection and the in-cell editor's state. Each operation records what it changed, and
+// whoever shows the grid takes those changes and shows them.
+#pragma once
+
+#include "vcl/Sets.h"
+#include "vcl/System.h"
+
+#include <vector>
+
+enum TGridOption { goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goEditing };
+using TGridOptions = TSet<TGridOption>;
+
+struct TGridCoord {
+    int Col = -1, Row = -1;
+    bool Valid() const { return Col >= 0; }
+    bool operator==(const TGridCoord&) const = default;
+};
+
+struct TGridRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool Contains(int Col, int Row) const
+    {
+        return Col >= Left && Col <= Right && Row >= Top && Row <= Bottom;
+    }
+    bool operator==(const TGridRect&) const = default;
+};
+
+// The keys' moves of the current cell.
+enum class TGridMove { Left, Right, Up, Down, RowStart, RowEnd, GridStart, GridEnd, ColumnTop, ColumnBottom };
+
+// What operations changed since the changes were last taken.
+struct TGridChanges {
+    std::vector<TGridRect> Repaint; // blocks of cells whose look changed
+    std::vector<TGridCoord> Texts;  // cells whose text changed, each once
+    bool CurrentMoved = false;
+    bool EditorOpened = false;
+    bool EditorClosed = false;
+    // The program wrote the cell that the open editor edits: the editor shows the new text.
+    bool EditorTextReplaced = false;
+};
+
+class TGridModel {
+public:
+    TGridModel();
+
+    // Layout. A new size empties every cell and makes the top left one current.
+    int ColCount() const { return colCount_; }
+    int RowCount() const { return rowCount_; }
+    void SetSize(int colCount, int rowCount);
+    int FixedCols = 1, FixedRows = 1;
+    int DefaultColWidth = 64, DefaultRowHeight = 24, GridLineWidth = 1;
+    TGridOptions Options{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
+
+    // Where a cell lies from the client area's top left, without the grid lines after it.
+    TRect CellRect(int Col, int Row) const;
+    // The cell under a point of a client area of the given size; each grid line belongs to the
+    // cell left of it or above it. Invalid where no cell is.
+    TGridCoord CellAt(int X, int Y, int clientWidth, int clientHeight) const;
+    // The cell nearest a point, on the grid or past its edges.
+    TGridCoord NearestCell(int X, int Y) const;
+    // The width and height of all cells with the lines between them.
+    int ContentWidth() const;
+    int ContentHeight() const;
+
+    // Throws std::out_of_range for a cell that is not on the grid.
+    const String& Cell(int Col, int Row) const;
+    // The program's write.
+    void SetCell(int Col, int Row, std::string_view text);
+
+    TGridCoord Current() const { return current_; }
+    bool IsCurrent(int Col, int Row) const { return current_ == TGridCoord{Col, Row}; }
+    TGridRect Selection() const;
+    void MoveCurrent(int Col, int Row);
+    void Move(TGridMove move);
+    // A left drag that started on a cell moves the selection's other corner.
+    void StartDrag() { dragging_ = Options.Contains(goRangeSelect); }
+    bool Dragging() const { return dragging_; }
+    void DragTo(TGridCoord cell);
+    void EndDrag() { dragging_ = false; }
+
+    bool EditorOpen() const { return editorOpen_; }
+    // Opens the editor on the current cell with text, which the cell takes at once.
+    void OpenEditor(std::string_view text);
+    void CloseEditor();
+    // Text the user typed in the open editor; ignored while it is closed.
+    void EditorEdited(std::string_view text);
+
+    // The grid's own handling of a press, before any handler: it closes the editor; a left
+    // press on a cell opens the editor on the current cell, or makes the cell current and
+    // starts a drag.
+    void Press(TGridCoord cell, bool leftButton, bool isDouble);
+
+    TGridChanges TakeChanges();
+
+private:
+    int Index(int Col, int Row) const;
+    int ColumnPitch() const;
+    int RowPitch() const;
+    void WriteCell(int Col, int Row, std::string_view text);
+    void Repaint(const TGridRect& cells) { changes_.Repaint.push_back(cells); }
+    void RepaintCell(TGridCoord cell) { Repaint({cell.Col, cell.Row, cell.Col, cell.Row}); }
+
+    int colCount_ = 5, rowCount_ = 5;
+    std::vector<String> cells_;
+    TGridCoord current_{0, 0};
+    TGridCoord anchor_{0, 0}; // the selection's other corner
+    bool dragging_ = false;
+    bool editorOpen_ = false;
+    TGridChanges changes_;
+};

@@ -1,0 +1,414 @@
+#include "vcl/GridView.h"
+
+#include "vcl/CellEditorAccessible.h"
+#include "vcl/GridAccessible.h"
+#include "vcl/QtSupport.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPen>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Grid lines: a shade between the button face and the window text.
+const QColor LineColor(0xC0, 0xC0, 0xC0);
+
+std::optional<TMouseButton> ToMouseButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return mbLeft;
+    case Qt::RightButton:
+        return mbRight;
+    case Qt::MiddleButton:
+        return mbMiddle;
+    default:
+        return std::nullopt;
+    }
+}
+
+TShiftState ToShiftState(const QMouseEvent& event, bool isDouble)
+{
+    TShiftState shift;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers & Qt::ShiftModifier)
+        shift << ssShift;
+    if (modifiers & Qt::AltModifier)
+        shift << ssAlt;
+    if (modifiers & Qt::ControlModifier)
+        shift << ssCtrl;
+    const Qt::MouseButtons buttons = event.buttons();
+    if (buttons & Qt::LeftButton)
+        shift << ssLeft;
+    if (buttons & Qt::RightButton)
+        shift << ssRight;
+    if (buttons & Qt::MiddleButton)
+        shift << ssMiddle;
+    if (isDouble)
+        shift << ssDouble;
+    return shift;
+}
+
+std::optional<TGridMove> ToGridMove(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const bool control = modifiers == Qt::ControlModifier;
+    switch (event.key()) {
+    case Qt::Key_Home:
+        return control ? TGridMove::GridStart : TGridMove::RowStart;
+    case Qt::Key_End:
+        return control ? TGridMove::GridEnd : TGridMove::RowEnd;
+    // Page Up and Page Down move by the rows that show, and every row shows.
+    case Qt::Key_PageUp:
+        return TGridMove::ColumnTop;
+    case Qt::Key_PageDown:
+        return TGridMove::ColumnBottom;
+    case Qt::Key_Left:
+        return TGridMove::Left;
+    case Qt::Key_Right:
+        return TGridMove::Right;
+    case Qt::Key_Up:
+        return TGridMove::Up;
+    case Qt::Key_Down:
+        return TGridMove::Down;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The logical pixel that holds the centre of the device pixel under the pointer: on a
+// fractional scale a logical pixel boundary can fall inside a device pixel, and the grid is
+// drawn by device pixel centres.
+int PointerPixel(qreal logical, qreal ratio)
+{
+    // Qt fills a device pixel that a logical edge halves as part of the pixel before the edge.
+    // The tolerance absorbs the rounding of a position that Qt divided by the ratio.
+    const qreal device = std::floor(logical * ratio + 1e-6);
+    return static_cast<int>(std::ceil((device + 0.5) / ratio)) - 1;
+}
+
+// The current cell's mark: a dotted frame on the cell's edge, one logical pixel wide. Styles
+// draw their own focus frame only after a keyboard focus change, and the grid's current cell
+// must show after a press too.
+void DrawFocusMark(QPainter& painter, const QRect& cell, const QColor& color)
+{
+    QPen pen(color, 1);
+    pen.setDashPattern({1, 1});
+    pen.setCapStyle(Qt::FlatCap);
+    painter.save();
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    // A 1-pixel pen centred half a pixel inside the edge covers the cell's outermost pixels.
+    painter.drawRect(QRectF(cell).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.restore();
+}
+
+QAccessibleInterface* CreateAccessible(const QString&, QObject* object)
+{
+    if (auto* view = dynamic_cast<GridView*>(object))
+        return NewGridAccessible(view, view->Model());
+    auto* editor = qobject_cast<QLineEdit*>(object);
+    auto* view = editor ? dynamic_cast<GridView*>(editor->parentWidget()) : nullptr;
+    return view && view->Editor() == editor ? NewCellEditorAccessible(editor, view->Model()) : nullptr;
+}
+
+} // namespace
+
+// Keys that end editing go to the grid; the rest edit the text.
+class GridView::CellEditor : public QLineEdit {
+public:
+    explicit CellEditor(GridView* view) : QLineEdit(view), view_(view) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!view_->EditorKeyPress(*event))
+            QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    GridView* view_;
+};
+
+GridView::GridView(GridViewEvents events) : events_(std::move(events))
+{
+    static const bool accessible = (QAccessible::installFactory(&CreateAccessible), true);
+    static_cast<void>(accessible);
+    // A single sunken border, 2 pixels wide, around the client area.
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TGridCoord GridView::CellAtClientPoint(QPoint point) const
+{
+    const QSize client = ClientSize();
+    return model_.CellAt(point.x(), point.y(), client.width(), client.height());
+}
+
+void GridView::Show(const TGridChanges& changes)
+{
+    for (const TGridRect& cells : changes.Repaint) {
+        const TRect first = model_.CellRect(cells.Left, cells.Top);
+        const TRect last = model_.CellRect(cells.Right, cells.Bottom);
+        // All a cell shows, its text, the selection and the focus mark, lies inside the cell.
+        update(ToQRect({first.Left, first.Top, last.Right, last.Bottom}).translated(ClientOrigin()));
+    }
+    if (changes.EditorClosed)
+        HideEditor();
+    const TGridCoord current = model_.Current();
+    if (changes.EditorTextReplaced && editor_)
+        editor_->setText(ToQString(model_.Cell(current.Col, current.Row)));
+    for (const TGridCoord cell : changes.Texts)
+        grid_accessible::CellTextChanged(this, cell.Col, cell.Row);
+    if (changes.EditorOpened)
+        ShowEditor();
+    if (changes.CurrentMoved)
+        grid_accessible::CurrentCellFocused(this, current.Col, current.Row);
+}
+
+void GridView::ShowEditor()
+{
+    if (!editor_) {
+        // Made on first use: most games never open it, and a line edit costs start-up time.
+        editor_ = new CellEditor(this);
+        editor_->setFrame(false);
+        editor_->setTextMargins(0, 0, 0, 0);
+        editor_->setContentsMargins(0, 0, 0, 0);
+        // A context menu would open a nested event loop in the middle of a game.
+        editor_->setContextMenuPolicy(Qt::NoContextMenu);
+        QObject::connect(editor_, &QLineEdit::textEdited, this,
+                         [this](const QString& edited) { Change([&](TGridModel& model) { model.EditorEdited(FromQString(edited)); }); });
+    }
+    const TGridCoord current = model_.Current();
+    editor_->setFont(font());
+    editor_->setGeometry(ToQRect(model_.CellRect(current.Col, current.Row)).translated(ClientOrigin()));
+    editor_->setAccessibleName(events_.EditorName ? events_.EditorName(current) : QString());
+    editor_->show();
+    editor_->setFocus(Qt::OtherFocusReason);
+    // The text goes in once the editor has the focus: a screen reader that hears of a caret
+    // moving in a focused editor before it hears of the focus takes the focus without a word.
+    editor_->setText(ToQString(model_.Cell(current.Col, current.Row)));
+}
+
+void GridView::HideEditor()
+{
+    if (!editor_ || editor_->isHidden())
+        return;
+    const bool hadFocus = editor_->hasFocus();
+    editor_->hide();
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+}
+
+bool GridView::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        MousePress(*static_cast<QMouseEvent*>(event), false);
+        return true; // the press's handler may have destroyed the view
+    case QEvent::MouseButtonDblClick:
+        // Qt delivers a double click as press, release, double-click, release: the
+        // double-click event is the second press.
+        MousePress(*static_cast<QMouseEvent*>(event), true);
+        return true;
+    case QEvent::MouseMove:
+        MouseMove(*static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            model_.EndDrag();
+        return true;
+    case QEvent::KeyPress:
+        if (KeyPress(*static_cast<QKeyEvent*>(event)))
+            return true;
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        update(); // the current cell's focus mark
+        const bool entered = event->type() == QEvent::FocusIn;
+        const bool handled = QFrame::event(event);
+        // Qt tells screen readers that the frame itself took the focus once this event is
+        // handled; what the grid tells of the focus has to come after that.
+        if (entered) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            QMetaObject::invokeMethod(
+                this, [this, reason] { if (hasFocus()) FocusEntered(reason); }, Qt::QueuedConnection);
+        }
+        return handled;
+    }
+    default:
+        break;
+    }
+    return QFrame::event(event);
+}
+
+QPoint GridView::PointerInClient(const QMouseEvent& event) const
+{
+    // Qt rounds a widget's event position to whole logical pixels; the position in the window
+    // keeps the fraction that a fractional scale gives. The window is drawn on one device pixel
+    // grid, so the device pixel under the pointer is found in window coordinates.
+    const qreal ratio = devicePixelRatioF();
+    const QPoint origin = mapTo(window(), ClientOrigin());
+    return {PointerPixel(event.scenePosition().x(), ratio) - origin.x(),
+            PointerPixel(event.scenePosition().y(), ratio) - origin.y()};
+}
+
+void GridView::MousePress(const QMouseEvent& event, bool isDouble)
+{
+    const std::optional<TMouseButton> button = ToMouseButton(event.button());
+    if (!button)
+        return;
+    const QPoint pointer = PointerInClient(event);
+    // A press that starts on the border is no press on the grid. Once the grid holds the
+    // mouse (another button is down), every press reaches it, wherever it lies.
+    const bool holdingMouse = (event.buttons() & ~event.button()) != Qt::NoButton;
+    if (!holdingMouse && !QRect(QPoint(0, 0), ClientSize()).contains(pointer))
+        return;
+
+    const GridPress press{*button, ToShiftState(event, isDouble), pointer.x(), pointer.y(),
+                          CellAtClientPoint(pointer)};
+    // The open editor gives the focus back to the frame before the press takes it.
+    HideEditor();
+    setFocus(Qt::MouseFocusReason);
+    Change([&](TGridModel& model) { model.Press(press.Cell, press.Button == mbLeft, isDouble); });
+    // Last: the program's handling of the press may destroy the view.
+    if (events_.Pressed)
+        events_.Pressed(press);
+}
+
+void GridView::MouseMove(const QMouseEvent& event)
+{
+    if (!model_.Dragging() || !(event.buttons() & Qt::LeftButton))
+        return;
+    // Dragging past the edge selects up to the edge.
+    const QPoint pointer = PointerInClient(event);
+    Change([&](TGridModel& model) { model.DragTo(model.NearestCell(pointer.x(), pointer.y())); });
+}
+
+bool GridView::KeyPress(const QKeyEvent& event)
+{
+    if (const std::optional<TGridMove> move = ToGridMove(event)) {
+        const TGridCoord before = model_.Current();
+        Change([&](TGridModel& model) { model.Move(*move); });
+        if (model_.Current() != before)
+            TellCellEntered();
+        return true;
+    }
+    return EditKeyPress(event);
+}
+
+bool GridView::EditKeyPress(const QKeyEvent& event)
+{
+    if (!model_.Options.Contains(goEditing))
+        return false;
+    std::optional<String> text;
+    const TGridCoord current = model_.Current();
+    switch (event.key()) {
+    case Qt::Key_F2:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        text = model_.Cell(current.Col, current.Row);
+        break;
+    case Qt::Key_Backspace:
+        text = String();
+        break;
+    default: {
+        // A printable character starts a new text in the cell.
+        const QString typed = event.text();
+        if (!typed.isEmpty() && typed.at(0).isPrint() && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            text = FromQString(typed);
+        break;
+    }
+    }
+    if (!text)
+        return false;
+    Change([&](TGridModel& model) { model.OpenEditor(*text); });
+    return true;
+}
+
+bool GridView::EditorKeyPress(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        Change([](TGridModel& model) { model.CloseEditor(); });
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        Change([](TGridModel& model) { model.CloseEditor(); });
+        return KeyPress(event);
+    default:
+        return false;
+    }
+}
+
+void GridView::FocusEntered(Qt::FocusReason reason)
+{
+    const bool byPress = reason == Qt::MouseFocusReason;
+    // The first time a screen reader hears of the board taking the focus, the board keeps it:
+    // a cell focused at once would cut short the board's name and size (Orca 48 drops the
+    // board's focus then). What the program tells of the cell, and the keys, focus it.
+    const TGridCoord current = model_.Current();
+    if (byPress || boardIntroduced_)
+        grid_accessible::CurrentCellFocused(this, current.Col, current.Row);
+    boardIntroduced_ = boardIntroduced_ || grid_accessible::Listening(this);
+    // A press tells of its own cell.
+    if (!byPress)
+        TellCellEntered();
+}
+
+void GridView::TellCellEntered()
+{
+    if (events_.CellEntered && hasFocus() && grid_accessible::Listening(this))
+        events_.CellEntered();
+}
+
+void GridView::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event); // the border
+    QPainter painter(this);
+    const QRect client = contentsRect();
+    painter.setClipRect(client);
+    painter.translate(ClientOrigin());
+    const QRect dirty = event->rect().intersected(client).translated(-ClientOrigin());
+    if (!dirty.isEmpty())
+        PaintClient(painter, dirty);
+}
+
+void GridView::PaintClient(QPainter& painter, const QRect& dirty)
+{
+    const bool focused = hasFocus();
+    painter.fillRect(dirty, LineColor);
+
+    const TGridCoord first = model_.NearestCell(std::max(dirty.left(), 0), std::max(dirty.top(), 0));
+    const TGridCoord last = model_.NearestCell(dirty.right(), dirty.bottom());
+    const TGridRect selection = model_.Selection();
+    const DesignText& cellText = cellText_.For(font());
+    for (int Row = first.Row; Row <= last.Row; ++Row) {
+        for (int Col = first.Col; Col <= last.Col; ++Col) {
+            const QRect cell = ToQRect(model_.CellRect(Col, Row));
+            const bool current = model_.IsCurrent(Col, Row);
+            // The current cell keeps the window colour and shows the focus mark instead.
+            const bool highlighted = selection.Contains(Col, Row) && !(current && focused);
+            painter.fillRect(cell, palette().color(highlighted ? QPalette::Highlight : QPalette::Base));
+            const String& text = model_.Cell(Col, Row);
+            if (!text.empty()) {
+                painter.setPen(palette().color(highlighted ? QPalette::HighlightedText : QPalette::Text));
+                // Two pixels in from the cell's top left, the baseline the font's design ascent below.
+                cellText.Draw(painter, QPointF(cell.left() + 2, cell.top() + 2 + cellText.Metrics().Ascent),
+                              ToQString(text));
+            }
+            if (current && focused && !model_.EditorOpen())
+                DrawFocusMark(painter, cell, palette().color(QPalette::Text));
+        }
+    }
+}

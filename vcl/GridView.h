@@ -1,0 +1,83 @@
+// The Qt side of a string grid: a sunken frame that paints its model, turns Qt's input into the
+// model's operations, shows the in-cell editor, and tells screen readers what changed. It holds
+// the model, so that the two go together; what the program makes of the user's actions it
+// learns through the events it was given.
+#pragma once
+
+#include "vcl/Classes.h"
+#include "vcl/DesignText.h"
+#include "vcl/GridModel.h"
+
+#include <QFrame>
+
+#include <functional>
+
+class QLineEdit;
+
+// A press that reached the grid, after the grid's own handling of it, in client coordinates.
+struct GridPress {
+    TMouseButton Button;
+    TShiftState Shift;
+    int X, Y;
+    TGridCoord Cell; // invalid where the press lies on no cell
+};
+
+struct GridViewEvents {
+    // Runs after the grid's own handling of a press on the client area outside the open editor.
+    std::function<void(const GridPress&)> Pressed;
+    // The keys brought the user to the current cell, or the grid took the focus other than by a
+    // press, while a screen reader listens.
+    std::function<void()> CellEntered;
+    // What screen readers call the in-cell editor on a cell.
+    std::function<QString(TGridCoord)> EditorName;
+};
+
+class GridView final : public QFrame {
+public:
+    explicit GridView(GridViewEvents events);
+
+    const TGridModel& Model() const { return model_; }
+    // Runs an operation on the model, then shows and tells what it changed.
+    template <class Operation>
+    void Change(Operation&& operation)
+    {
+        operation(model_);
+        Show(model_.TakeChanges());
+    }
+
+    QPoint ClientOrigin() const { return contentsRect().topLeft(); }
+    QSize ClientSize() const { return contentsRect().size(); }
+    // The cell under a point in client coordinates; invalid where none is.
+    TGridCoord CellAtClientPoint(QPoint point) const;
+    // The in-cell editor, or null before it is first shown.
+    QLineEdit* Editor() const { return editor_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    class CellEditor;
+
+    void Show(const TGridChanges& changes);
+    void ShowEditor();
+    void HideEditor();
+
+    // The pointer's position in client coordinates, in whole logical pixels.
+    QPoint PointerInClient(const QMouseEvent& event) const;
+    void MousePress(const QMouseEvent& event, bool isDouble);
+    void MouseMove(const QMouseEvent& event);
+    bool KeyPress(const QKeyEvent& event);
+    bool EditKeyPress(const QKeyEvent& event);
+    // Keys that end editing; false leaves the key to the editor.
+    bool EditorKeyPress(const QKeyEvent& event);
+    void FocusEntered(Qt::FocusReason reason);
+    void TellCellEntered();
+    void PaintClient(QPainter& painter, const QRect& dirty);
+
+    TGridModel model_;
+    GridViewEvents events_;
+    QLineEdit* editor_ = nullptr; // a child widget: Qt's parent tree owns it
+    DesignTextCache cellText_;
+    bool boardIntroduced_ = false; // a screen reader has heard of the board taking the focus
+};
