@@ -1,6 +1,7 @@
 // The in-process costs: a play on the game state, a whole press on the real window (from the
 // Qt press event through OnMouseDown to the cell repainted), and reading the form description.
 #include "ui/Unit2.h"
+#include "vcl/ControlWidget.h"
 #include "vcl/FormReader.h"
 
 #include <QCoreApplication>
@@ -36,12 +37,12 @@ void BM_WholePress(benchmark::State& state)
 {
     Application->CreateForm(Form2);
     Form2->Show();
-    if (!QTest::qWaitForWindowExposed(Form2->Widget())) {
+    if (!QTest::qWaitForWindowExposed(WidgetOf(Form2))) {
         state.SkipWithError("the window was not exposed");
         return;
     }
-    QWindow* window = Form2->Widget()->windowHandle();
-    const QPoint grid = Form2->StringGrid1->Widget()->mapTo(Form2->Widget(), QPoint(2, 2));
+    QWindow* window = WidgetOf(Form2)->windowHandle();
+    const QPoint grid = WidgetOf(Form2->StringGrid1)->mapTo(WidgetOf(Form2), QPoint(2, 2));
     int cell = 0, timestamp = 0;
     for (auto _ : state) {
         const QPointF at(grid.x() + (cell % BoardSize) * 19 + 8, grid.y() + (cell / BoardSize) * 19 + 8);

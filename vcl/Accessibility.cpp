@@ -1,5 +1,6 @@
 #include "vcl/Accessibility.h"
 
+#include "vcl/ControlWidget.h"
 #include "vcl/Controls.h"
 #include "vcl/QtSupport.h"
 
@@ -88,5 +89,5 @@ void Announce(const TControl& control, const String& text)
 {
     if (!ScreenReaderListening())
         return;
-    Announcements::Of(control.Widget()->window()).Show(ToQString(text));
+    Announcements::Of(WidgetOf(control)->window()).Show(ToQString(text));
 }

@@ -1,10 +1,16 @@
 #include "vcl/Controls.h"
 
+#include "vcl/ControlWidget.h"
 #include "vcl/QtSupport.h"
 
 #include <QWidget>
 
 #include <algorithm>
+
+QWidget* WidgetOf(const TControl& control)
+{
+    return control.NativeWidget().Get();
+}
 
 TPropertiesOf<TControl> TControl::DescribedProperties()
 {
@@ -31,7 +37,7 @@ TPropertiesOf<TWinControl> TWinControl::DescribedProperties()
     return {Property<TWinControl>("TabOrder", [](TWinControl& c, const TDfmProperty& p) { c.TabOrder = AsNotNegative(p); })};
 }
 
-TControl::TControl(TComponent* AOwner, std::unique_ptr<QWidget> widget)
+TControl::TControl(TComponent* AOwner, std::unique_ptr<TControlWidget> widget)
     : TComponentClassOf(AOwner), widget_(std::move(widget))
 {
 }
@@ -50,7 +56,7 @@ void TControl::SetParent(TWinControl* parent)
     parent_ = parent;
     if (parent_)
         parent_->controls_.push_back(this);
-    widget_->setParent(parent_ ? parent_->Widget() : nullptr);
+    widget_->Get()->setParent(parent_ ? WidgetOf(parent_) : nullptr);
 }
 
 void TControl::SetHint(const String& hint)
@@ -59,8 +65,8 @@ void TControl::SetHint(const String& hint)
     const std::size_t bar = hint.find('|');
     const String shortHint = bar == String::npos ? hint : hint.substr(0, bar);
     const String longHint = bar == String::npos ? hint : hint.substr(bar + 1);
-    widget_->setAccessibleName(ToQString(shortHint));
-    widget_->setAccessibleDescription(ToQString(longHint));
+    widget_->Get()->setAccessibleName(ToQString(shortHint));
+    widget_->Get()->setAccessibleDescription(ToQString(longHint));
 }
 
 const TFont& TControl::EffectiveFont() const
@@ -72,18 +78,18 @@ void TControl::Loaded()
 {
     ApplyGeometry(left_, top_, width_, height_);
     const TFont& font = EffectiveFont();
-    widget_->setFont(ToQFont(font));
-    QPalette palette = widget_->palette();
+    widget_->Get()->setFont(ToQFont(font));
+    QPalette palette = widget_->Get()->palette();
     const QColor textColor = ToQColor(font.Color);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
         palette.setColor(role, textColor);
-    widget_->setPalette(palette);
+    widget_->Get()->setPalette(palette);
 }
 
 void TControl::ApplyGeometry(int left, int top, int width, int height)
 {
     // Controls stay where the description puts them, whatever the window's size.
-    widget_->setGeometry(left, top, width, height);
+    widget_->Get()->setGeometry(left, top, width, height);
 }
 
 TWinControl::~TWinControl()

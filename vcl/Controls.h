@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class QWidget;
+class TControlWidget;
 class TWinControl;
 
 // A control owns its widget. Its parent shows it: the widget sits inside the parent's, and
@@ -29,19 +29,19 @@ public:
     void SetHint(const String& hint);
     TProperty<&TControl::GetHint, &TControl::SetHint> Hint{this};
 
-    // The Qt widget that the user sees.
-    QWidget* Widget() const { return widget_.get(); }
+    // The widget that the user sees; the layer reaches it with WidgetOf (vcl/ControlWidget.h).
+    const TControlWidget& NativeWidget() const { return *widget_; }
     void SetParent(TWinControl* parent);
 
     void Loaded() override;
 
 protected:
-    TControl(TComponent* AOwner, std::unique_ptr<QWidget> widget);
+    TControl(TComponent* AOwner, std::unique_ptr<TControlWidget> widget);
     const TFont& EffectiveFont() const;
     virtual void ApplyGeometry(int left, int top, int width, int height);
 
 private:
-    std::unique_ptr<QWidget> widget_;
+    std::unique_ptr<TControlWidget> widget_;
     TWinControl* parent_ = nullptr;
     String hint_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;

@@ -1,6 +1,7 @@
 #include "vcl/Forms.h"
 
 #include "vcl/AccessibilityBusGuard.h"
+#include "vcl/ControlWidget.h"
 #include "vcl/FontRegistry.h"
 #include "vcl/FormReader.h"
 #include "vcl/QtSupport.h"
@@ -105,7 +106,7 @@ private:
 // it does nothing.
 class FormRelease : public QObject {
 public:
-    explicit FormRelease(TForm* form) : QObject(form->Widget()), form_(form) { deleteLater(); }
+    explicit FormRelease(TForm* form) : QObject(WidgetOf(form)), form_(form) { deleteLater(); }
 
 protected:
     bool event(QEvent* event) override
@@ -235,7 +236,7 @@ struct TApplication::TPlatform {
     QApplication Qt;
 };
 
-TForm::TForm(TComponent* AOwner) : TComponentClassOf(AOwner, std::make_unique<FormWindow>(this)) {}
+TForm::TForm(TComponent* AOwner) : TComponentClassOf(AOwner, OwnWidget(std::make_unique<FormWindow>(this))) {}
 
 TForm::~TForm()
 {
@@ -244,24 +245,24 @@ TForm::~TForm()
 
 String TForm::GetCaption() const
 {
-    return FromQString(Widget()->windowTitle());
+    return FromQString(WidgetOf(this)->windowTitle());
 }
 
 void TForm::SetCaption(const String& caption)
 {
-    Widget()->setWindowTitle(ToQString(caption));
+    WidgetOf(this)->setWindowTitle(ToQString(caption));
 }
 
 void TForm::Show()
 {
-    auto* window = static_cast<FormWindow*>(Widget());
+    auto* window = static_cast<FormWindow*>(WidgetOf(this));
     window->show();
     window->WatchPlatformWindow();
 }
 
 void TForm::Close()
 {
-    Widget()->close();
+    WidgetOf(this)->close();
 }
 
 void TForm::Release()
@@ -271,7 +272,7 @@ void TForm::Release()
 
 void TForm::ApplyGeometry(int left, int top, int width, int height)
 {
-    auto* window = static_cast<FormWindow*>(Widget());
+    auto* window = static_cast<FormWindow*>(WidgetOf(this));
     if (Position == poDesigned)
         window->move(left, top);
     window->SetOuterSize(QSize(width, height));
@@ -282,7 +283,7 @@ void TForm::ApplyGeometry(int left, int top, int width, int height)
 void TForm::Loaded()
 {
     TWinControl::Loaded();
-    QWidget* window = Widget();
+    QWidget* window = WidgetOf(this);
 
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (BorderIcons.Contains(biSystemMenu))
@@ -306,9 +307,9 @@ void TForm::Loaded()
     std::stable_sort(stops.begin(), stops.end(),
                      [](const TWinControl* a, const TWinControl* b) { return a->TabOrder < b->TabOrder; });
     for (std::size_t i = 1; i < stops.size(); ++i)
-        QWidget::setTabOrder(stops[i - 1]->Widget(), stops[i]->Widget());
+        QWidget::setTabOrder(WidgetOf(stops[i - 1]), WidgetOf(stops[i]));
     if (!stops.empty())
-        stops.front()->Widget()->setFocus(Qt::OtherFocusReason);
+        WidgetOf(stops.front())->setFocus(Qt::OtherFocusReason);
 }
 
 TApplication::TApplication() : TComponentClassOf(nullptr)

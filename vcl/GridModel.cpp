@@ -10,6 +10,8 @@ TGridModel::TGridModel()
 
 void TGridModel::SetSize(int colCount, int rowCount)
 {
+    CloseEditor();
+    dragging_ = false;
     colCount_ = colCount;
     rowCount_ = rowCount;
     cells_.assign(static_cast<std::size_t>(colCount_) * static_cast<std::size_t>(rowCount_), String());

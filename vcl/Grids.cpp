@@ -1,6 +1,7 @@
 #include "vcl/Grids.h"
 
 #include "vcl/Accessibility.h"
+#include "vcl/ControlWidget.h"
 #include "vcl/GridView.h"
 #include "vcl/QtSupport.h"
 
@@ -22,7 +23,7 @@ template <class Set>
 TPropertyInfo ModelProperty(String name, Set set)
 {
     return Property<TStringGrid>(std::move(name), [set](TStringGrid& grid, const TDfmProperty& property) {
-        static_cast<GridView*>(grid.Widget())->Change([&](TGridModel& model) { set(model, property); });
+        static_cast<GridView*>(WidgetOf(grid))->Change([&](TGridModel& model) { set(model, property); });
     });
 }
 
@@ -57,20 +58,20 @@ TGridCell& TGridCell::operator=(std::string_view text)
 }
 
 TStringGrid::TStringGrid(TComponent* AOwner)
-    : TComponentClassOf(AOwner, std::make_unique<GridView>(GridViewEvents{
+    : TComponentClassOf(AOwner, OwnWidget(std::make_unique<GridView>(GridViewEvents{
                                     .Pressed = [this](const GridPress& press) { Pressed(press); },
                                     .CellEntered = [this] { if (OnCellEntered) OnCellEntered(this, Col(), Row()); },
                                     .EditorName = [this](TGridCoord cell) {
                                         return OnGetEditorName ? ToQString(OnGetEditorName(this, cell.Col, cell.Row))
                                                                : QString();
                                     },
-                                }))
+                                })))
 {
 }
 
 GridView& TStringGrid::View() const
 {
-    return *static_cast<GridView*>(Widget());
+    return *static_cast<GridView*>(WidgetOf(this));
 }
 
 const TGridModel& TStringGrid::Model() const
@@ -132,7 +133,7 @@ void TStringGrid::Loaded()
 {
     TWinControl::Loaded();
     // Screen readers name a grid without a hint by its name.
-    Widget()->setObjectName(ToQString(Name));
+    WidgetOf(this)->setObjectName(ToQString(Name));
     const TGridModel& model = Model();
     if (model.FixedCols != 0 || model.FixedRows != 0)
         throw EPropertyError("fixed rows and columns are not supported: set FixedCols and FixedRows to 0");

@@ -1,5 +1,6 @@
 #include "vcl/StdCtrls.h"
 
+#include "vcl/ControlWidget.h"
 #include "vcl/DesignText.h"
 #include "vcl/QtSupport.h"
 
@@ -103,16 +104,16 @@ TPropertiesOf<TButtonControl> TButtonControl::DescribedProperties()
             EventProperty("OnClick", &TButtonControl::OnClick)};
 }
 
-TLabel::TLabel(TComponent* AOwner) : TComponentClassOf(AOwner, std::make_unique<CaptionLabel>()) {}
+TLabel::TLabel(TComponent* AOwner) : TComponentClassOf(AOwner, OwnWidget(std::make_unique<CaptionLabel>())) {}
 
 String TLabel::GetCaption() const
 {
-    return FromQString(static_cast<QLabel*>(Widget())->text());
+    return FromQString(static_cast<QLabel*>(WidgetOf(this))->text());
 }
 
 void TLabel::SetCaption(const String& caption)
 {
-    static_cast<QLabel*>(Widget())->setText(ToQString(caption));
+    static_cast<QLabel*>(WidgetOf(this))->setText(ToQString(caption));
     FitToCaption();
 }
 
@@ -132,20 +133,20 @@ void TLabel::LabelFocusControl()
     if (!control)
         throw EPropertyError("FocusControl names no control: " + FocusControl);
     // Qt relates a label to its buddy for screen readers, and forgets a buddy destroyed first.
-    static_cast<QLabel*>(Widget())->setBuddy(control->Widget());
+    static_cast<QLabel*>(WidgetOf(this))->setBuddy(WidgetOf(control));
 }
 
 void TLabel::FitToCaption()
 {
     // Measuring before the description has set the font would load a font for nothing.
     if (AutoSize && loaded_)
-        Widget()->resize(Widget()->sizeHint());
+        WidgetOf(this)->resize(WidgetOf(this)->sizeHint());
 }
 
-TButtonControl::TButtonControl(TComponent* AOwner, std::unique_ptr<QWidget> button)
+TButtonControl::TButtonControl(TComponent* AOwner, std::unique_ptr<TControlWidget> button)
     : TComponentClassOf(AOwner, std::move(button))
 {
-    QObject::connect(static_cast<QAbstractButton*>(Widget()), &QAbstractButton::clicked, [this] {
+    QObject::connect(static_cast<QAbstractButton*>(WidgetOf(this)), &QAbstractButton::clicked, [this] {
         if (OnClick)
             RunHandler([this] { OnClick(this); });
     });
@@ -153,12 +154,12 @@ TButtonControl::TButtonControl(TComponent* AOwner, std::unique_ptr<QWidget> butt
 
 String TButtonControl::GetCaption() const
 {
-    return FromQString(static_cast<QAbstractButton*>(Widget())->text());
+    return FromQString(static_cast<QAbstractButton*>(WidgetOf(this))->text());
 }
 
 void TButtonControl::SetCaption(const String& caption)
 {
-    static_cast<QAbstractButton*>(Widget())->setText(ToQString(caption));
+    static_cast<QAbstractButton*>(WidgetOf(this))->setText(ToQString(caption));
 }
 
-TButton::TButton(TComponent* AOwner) : TComponentClassOf(AOwner, std::make_unique<PushButton>()) {}
+TButton::TButton(TComponent* AOwner) : TComponentClassOf(AOwner, OwnWidget(std::make_unique<PushButton>())) {}

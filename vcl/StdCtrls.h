@@ -43,8 +43,8 @@ public:
     TNotifyEvent OnClick;
 
 protected:
-    // button is a QAbstractButton.
-    TButtonControl(TComponent* AOwner, std::unique_ptr<QWidget> button);
+    // button holds a QAbstractButton.
+    TButtonControl(TComponent* AOwner, std::unique_ptr<TControlWidget> button);
 };
 
 class TButton : public TComponentClassOf<TButton, TButtonControl, "TButton"> {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/support/BoardGeometry.h"
+#include "vcl/ControlWidget.h"
 #include "vcl/Controls.h"
 #include "vcl/Grids.h"
 
@@ -15,20 +16,20 @@ namespace user_input {
 
 inline QWindow* WindowOf(const TControl* control)
 {
-    return control->Widget()->window()->windowHandle();
+    return WidgetOf(control)->window()->windowHandle();
 }
 
 // A point in the grid's client coordinates, in its window's coordinates.
 inline QPoint InWindow(const TStringGrid* grid, int X, int Y)
 {
-    const QWidget* view = grid->Widget();
+    const QWidget* view = WidgetOf(grid);
     const QPoint client = static_cast<const QFrame*>(view)->contentsRect().topLeft();
     return view->mapTo(view->window(), client + QPoint(X, Y));
 }
 
 inline QPoint CentreOf(const TControl* control)
 {
-    const QWidget* widget = control->Widget();
+    const QWidget* widget = WidgetOf(control);
     return widget->mapTo(widget->window(), widget->rect().center());
 }
 

@@ -74,7 +74,7 @@ protected:
 
     static QAccessibleInterface* Of(const TControl* control)
     {
-        return QAccessible::queryAccessibleInterface(control->Widget());
+        return QAccessible::queryAccessibleInterface(WidgetOf(control));
     }
 
     bool Announced(QObject* object, int child = -1) const
@@ -99,7 +99,7 @@ protected:
     int FocusedCell() const
     {
         for (auto it = events_.rbegin(); it != events_.rend(); ++it)
-            if (it->Type == QAccessible::Focus && it->Object == Grid()->Widget())
+            if (it->Type == QAccessible::Focus && it->Object == WidgetOf(Grid()))
                 return it->Child;
         return -1;
     }
@@ -109,7 +109,7 @@ protected:
 
 TEST_F(Accessibility, WindowIsAFrameThatListsTheSixControlsByName)
 {
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form2->Widget());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(WidgetOf(Form2));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->text(QAccessible::Name), "Form2");
@@ -172,8 +172,8 @@ TEST_F(Accessibility, BoardIsATableOfCellsWithTheirMarksAndPlaces)
 TEST_F(Accessibility, CellNamesChangeWithThePressedCell)
 {
     PressCell(3, 7);
-    EXPECT_TRUE(Announced(Form2->Label2->Widget())) << "the turn label's change";
-    EXPECT_TRUE(Announced(Grid()->Widget(), 7 * 15 + 3)) << "the mark in cell 3, 7";
+    EXPECT_TRUE(Announced(WidgetOf(Form2->Label2))) << "the turn label's change";
+    EXPECT_TRUE(Announced(WidgetOf(Grid()), 7 * 15 + 3)) << "the mark in cell 3, 7";
 }
 
 TEST_F(Accessibility, EachMoveIsAnnouncedWithItsPlaceAndThePlayerToMove)
@@ -231,11 +231,11 @@ TEST_F(Accessibility, TheCurrentCellHasTheFocusAsTheKeysMoveIt)
 TEST_F(Accessibility, TheGridTakingTheFocusFocusesItsCurrentCellAfterQtTellsOfTheGrid)
 {
     const auto backTabToTheGrid = [this] {
-        Form2->Button1->Widget()->setFocus();
+        WidgetOf(Form2->Button1)->setFocus();
         QCoreApplication::processEvents();
         events_.clear();
         user_input::Key(Form2->Button1, Qt::Key_Backtab);
-        ASSERT_TRUE(Grid()->Widget()->hasFocus());
+        ASSERT_TRUE(WidgetOf(Grid())->hasFocus());
         QCoreApplication::processEvents();
     };
     backTabToTheGrid();
@@ -248,20 +248,20 @@ TEST_F(Accessibility, TheGridTakingTheFocusFocusesItsCurrentCellAfterQtTellsOfTh
 
     user_input::Key(Grid(), Qt::Key_F2);
     user_input::Key(Grid(), Qt::Key_Escape);
-    ASSERT_TRUE(Grid()->Widget()->hasFocus());
+    ASSERT_TRUE(WidgetOf(Grid())->hasFocus());
     QCoreApplication::processEvents();
     EXPECT_EQ(FocusedCell(), 9 * 15 + 4) << "and so when the editor gives the focus back";
 }
 
 TEST_F(Accessibility, TheEditorIsTheChildOfItsCellAndEditsAsTypingDoes)
 {
-    Grid()->Widget()->setFocus();
+    WidgetOf(Grid())->setFocus();
     user_input::Key(Grid(), Qt::Key_PageDown);
     const std::vector<QString> announcedBefore = Announcements();
     user_input::Key(Grid(), Qt::Key_F2);
     ASSERT_TRUE(Grid()->EditorMode());
     QWidget* editorWidget = QApplication::focusWidget();
-    ASSERT_NE(editorWidget, Grid()->Widget());
+    ASSERT_NE(editorWidget, WidgetOf(Grid()));
     QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(editorWidget);
     QAccessibleTableInterface* table = Of(Grid())->tableInterface();
     ASSERT_TRUE(editor && table);
@@ -312,7 +312,7 @@ TEST_F(Accessibility, TheEditorIsTheChildOfItsCellAndEditsAsTypingDoes)
 
 TEST_F(Accessibility, TheEditorClosedTakesNoEditsForAnyCell)
 {
-    Grid()->Widget()->setFocus();
+    WidgetOf(Grid())->setFocus();
     user_input::Key(Grid(), Qt::Key_F2);
     QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
     ASSERT_TRUE(editor && editor->editableTextInterface());
@@ -345,7 +345,7 @@ TEST_F(Accessibility, PointsFarOutsideTheBoardAreUnderNoCell)
 
 TEST_F(Accessibility, KeysPlayNoCell)
 {
-    Grid()->Widget()->setFocus();
+    WidgetOf(Grid())->setFocus();
     for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Right, Qt::Key_Return, Qt::Key_Select, Qt::Key_Home,
                         Qt::Key_End, Qt::Key_PageDown, Qt::Key_PageUp})
         user_input::Key(Grid(), key);

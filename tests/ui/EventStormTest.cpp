@@ -97,7 +97,7 @@ public:
         default: {
             const QSize size(Pick(150, 900), Pick(150, 700));
             out << "resize to " << size.width() << "x" << size.height();
-            Form2->Widget()->resize(size);
+            WidgetOf(Form2)->resize(size);
             QCoreApplication::processEvents();
             break;
         }
@@ -113,7 +113,7 @@ private:
     // Mostly on the grid with its border and a margin around it, else anywhere in the window.
     QPoint AnyPoint()
     {
-        const QSize window = Form2->Widget()->size();
+        const QSize window = WidgetOf(Form2)->size();
         const QPoint at = Pick(0, 3) != 0 ? InWindow(Grid(), Pick(-8, board::ClientSize + 7), Pick(-8, board::ClientSize + 7))
                                           : QPoint(Pick(0, window.width() - 1), Pick(0, window.height() - 1));
         // A user presses only what the window shows.

@@ -32,13 +32,13 @@ protected:
     void SetUp() override
     {
         MainWindow::SetUp();
-        ASSERT_DOUBLE_EQ(Form2->Widget()->devicePixelRatio(), ExpectedRatio());
+        ASSERT_DOUBLE_EQ(WidgetOf(Form2)->devicePixelRatio(), ExpectedRatio());
     }
 
     // The window as it is drawn, in device pixels.
     static QImage WindowImage()
     {
-        QImage image = Form2->Widget()->grab().toImage();
+        QImage image = WidgetOf(Form2)->grab().toImage();
         EXPECT_DOUBLE_EQ(image.devicePixelRatio(), ExpectedRatio());
         return image;
     }
@@ -68,17 +68,17 @@ protected:
 
 TEST_F(HighDensity, LayoutKeepsTheDesignInLogicalPixels)
 {
-    EXPECT_EQ(Grid()->Widget()->geometry(), QRect(8, 40, 289, 289));
-    EXPECT_EQ(Form2->Button1->Widget()->geometry(), QRect(304, 40, 81, 25));
-    EXPECT_EQ(Form2->Widget()->frameGeometry().size(), QSize(407, 376));
+    EXPECT_EQ(WidgetOf(Grid())->geometry(), QRect(8, 40, 289, 289));
+    EXPECT_EQ(WidgetOf(Form2->Button1)->geometry(), QRect(304, 40, 81, 25));
+    EXPECT_EQ(WidgetOf(Form2)->frameGeometry().size(), QSize(407, 376));
     const QImage image = WindowImage();
-    EXPECT_EQ(image.size(), (QSizeF(Form2->Widget()->size()) * ExpectedRatio()).toSize());
+    EXPECT_EQ(image.size(), (QSizeF(WidgetOf(Form2)->size()) * ExpectedRatio()).toSize());
 }
 
 TEST_F(HighDensity, GridLinesAndCellsLandAtTheScaledPlaces)
 {
     const QImage image = WindowImage();
-    const QRgb white = Grid()->Widget()->palette().color(QPalette::Base).rgb();
+    const QRgb white = WidgetOf(Grid())->palette().color(QPalette::Base).rgb();
     for (int c = 0; c < BoardSize; ++c) {
         const double interior = board::CellStart(c) + board::CellSize / 2.0;
         const double line = board::CellStart(c) + board::CellSize + board::LineWidth / 2.0; // mid-line
@@ -102,7 +102,7 @@ TEST_F(HighDensity, PressOnAnyDevicePixelPlaysTheCellDrawnThere)
         play(Sender, Button, Shift, X, Y);
     };
     const QImage image = WindowImage();
-    const QRgb white = Grid()->Widget()->palette().color(QPalette::Base).rgb();
+    const QRgb white = WidgetOf(Grid())->palette().color(QPalette::Base).rgb();
     const qreal ratio = ExpectedRatio();
     const int row = DevicePixel(0, ClientTop + board::CellStart(4) + board::CellSize / 2.0).y();
     // Every device pixel across the board, each drawn as part of one logical pixel: Qt fills a
@@ -153,7 +153,7 @@ QImage Drawn(QWidget* widget)
     const qreal ratio = ExpectedRatio();
     QImage image(widget->size() * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
-    image.fill(Form2->Widget()->palette().color(QPalette::Window));
+    image.fill(WidgetOf(Form2)->palette().color(QPalette::Window));
     widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
@@ -201,10 +201,10 @@ TEST_F(HighDensity, BoldCaptionsAreHeavierThanRegularAtTheBoldFacesWidth)
         std::function<void(const QString&)> SetText;
         QString Text;
     };
-    auto* button1 = static_cast<QPushButton*>(Form2->Button1->Widget());
-    auto* button2 = static_cast<QPushButton*>(Form2->Button2->Widget());
-    auto* label2 = static_cast<QLabel*>(Form2->Label2->Widget());
-    auto* label3 = static_cast<QLabel*>(Form2->Label3->Widget());
+    auto* button1 = static_cast<QPushButton*>(WidgetOf(Form2->Button1));
+    auto* button2 = static_cast<QPushButton*>(WidgetOf(Form2->Button2));
+    auto* label2 = static_cast<QLabel*>(WidgetOf(Form2->Label2));
+    auto* label3 = static_cast<QLabel*>(WidgetOf(Form2->Label3));
     const Caption captions[] = {
         {Form2->Button1, [button1](const QString& t) { button1->setText(t); }, button1->text()},
         {Form2->Button2, [button2](const QString& t) { button2->setText(t); }, button2->text()},
@@ -213,7 +213,7 @@ TEST_F(HighDensity, BoldCaptionsAreHeavierThanRegularAtTheBoldFacesWidth)
     };
     const qreal ratio = ExpectedRatio();
     for (const Caption& caption : captions) {
-        QWidget* widget = caption.Control->Widget();
+        QWidget* widget = WidgetOf(caption.Control);
         const QFont bold = widget->font();
         ASSERT_TRUE(bold.bold()) << caption.Control->Name;
         const QImage shown = Drawn(widget);

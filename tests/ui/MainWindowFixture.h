@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tests/support/UserInput.h"
+#include "vcl/ControlWidget.h"
 #include "ui/Unit2.h"
 
 #include <QWidget>
@@ -16,8 +17,8 @@ protected:
         Application->CreateForm(Form2);
         ASSERT_NE(Form2, nullptr);
         Form2->Show();
-        Form2->Widget()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form2->Widget()));
+        WidgetOf(Form2)->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(Form2)));
     }
 
     void TearDown() override

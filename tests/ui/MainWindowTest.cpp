@@ -45,7 +45,7 @@ TEST_F(MainWindow, ControlsStandWhereTheDescriptionPutsThemInTheirFonts)
         {Form2->Button1, {304, 40, 81, 25}, 12, true},  {Form2->Button2, {304, 72, 81, 25}, 12, true},
     };
     for (const Expected& e : controls) {
-        const QWidget* widget = e.Control->Widget();
+        const QWidget* widget = WidgetOf(e.Control);
         if (dynamic_cast<const TLabel*>(e.Control)) {
             // Labels keep the design's height, the Windows metrics of their font, and size
             // their width to their caption: Wine's Tahoma is wider than the design's.
@@ -59,10 +59,10 @@ TEST_F(MainWindow, ControlsStandWhereTheDescriptionPutsThemInTheirFonts)
         EXPECT_EQ(widget->font().pixelSize(), e.PixelSize) << e.Control->Name;
         EXPECT_EQ(QFontInfo(widget->font()).bold(), e.Bold) << e.Control->Name;
     }
-    EXPECT_EQ(Form2->Widget()->frameGeometry().size(), QSize(407, 376));
-    EXPECT_EQ(Form2->Label1->Widget()->palette().color(QPalette::WindowText), QColor(128, 0, 0));
-    EXPECT_EQ(QFontInfo(Form2->Label1->Widget()->font()).family(), "Tahoma");
-    EXPECT_EQ(QFontInfo(Grid()->Widget()->font()).family(), "Liberation Sans"); // Arial's metrics
+    EXPECT_EQ(WidgetOf(Form2)->frameGeometry().size(), QSize(407, 376));
+    EXPECT_EQ(WidgetOf(Form2->Label1)->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+    EXPECT_EQ(QFontInfo(WidgetOf(Form2->Label1)->font()).family(), "Tahoma");
+    EXPECT_EQ(QFontInfo(WidgetOf(Grid())->font()).family(), "Liberation Sans"); // Arial's metrics
 }
 
 // The heading as the design draws it: its baseline 32 pixels below the label's top, which is
@@ -71,8 +71,8 @@ TEST_F(MainWindow, ControlsStandWhereTheDescriptionPutsThemInTheirFonts)
 // label shows exactly that.
 TEST_F(MainWindow, HeadingShowsWholeWithItsBaselineWhereTheDesignPutsIt)
 {
-    QWidget* label = Form2->Label1->Widget();
-    const QColor background = Form2->Widget()->palette().color(QPalette::Window);
+    QWidget* label = WidgetOf(Form2->Label1);
+    const QColor background = WidgetOf(Form2)->palette().color(QPalette::Window);
     constexpr int Margin = 20;
     QImage unclipped(label->size() + QSize(2 * Margin, 2 * Margin), QImage::Format_RGB32);
     unclipped.fill(background);
@@ -102,7 +102,7 @@ TEST_F(MainWindow, HeadingShowsWholeWithItsBaselineWhereTheDesignPutsIt)
 // The grid as drawn, in its client coordinates.
 QImage GridClient()
 {
-    QWidget* view = Form2->StringGrid1->Widget();
+    QWidget* view = WidgetOf(Form2->StringGrid1);
     QImage image(view->size(), QImage::Format_RGB32);
     view->render(&image);
     return image.copy(board::Border, board::Border, board::ClientSize, board::ClientSize);
@@ -123,10 +123,10 @@ int RingPixelsIn(const QImage& client, int Col, int Row, QColor colour)
 
 TEST_F(MainWindow, CurrentCellShowsAFocusMarkAfterAPressAndTheSelectionWithoutFocus)
 {
-    const QPalette palette = Grid()->Widget()->palette();
+    const QPalette palette = WidgetOf(Grid())->palette();
     const QColor text = palette.color(QPalette::Text), highlight = palette.color(QPalette::Highlight);
     PressCell(5, 5);
-    ASSERT_TRUE(Grid()->Widget()->hasFocus());
+    ASSERT_TRUE(WidgetOf(Grid())->hasFocus());
     QImage client = GridClient();
     // A dotted frame: every other pixel of the cell's edge, 64 pixels around a 17-pixel cell.
     EXPECT_GE(RingPixelsIn(client, 5, 5, text), 24) << "no focus mark on the pressed cell";
@@ -134,7 +134,7 @@ TEST_F(MainWindow, CurrentCellShowsAFocusMarkAfterAPressAndTheSelectionWithoutFo
 
     // Focus elsewhere: the current cell shows as the selection.
     Click(Form2->Button2, CentreOf(Form2->Button2));
-    ASSERT_FALSE(Grid()->Widget()->hasFocus());
+    ASSERT_FALSE(WidgetOf(Grid())->hasFocus());
     client = GridClient();
     EXPECT_EQ(RingPixelsIn(client, 5, 5, text), 0);
     EXPECT_EQ(client.pixelColor(board::CellMiddle(5), board::CellStart(5) + 1), highlight);
@@ -142,10 +142,10 @@ TEST_F(MainWindow, CurrentCellShowsAFocusMarkAfterAPressAndTheSelectionWithoutFo
 
 TEST_F(MainWindow, ControlsKeepTheirPlaceWhenTheWindowIsResized)
 {
-    Form2->Widget()->resize(700, 600);
+    WidgetOf(Form2)->resize(700, 600);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Grid()->Widget()->geometry(), QRect(8, 40, 289, 289));
-    EXPECT_EQ(Form2->Button2->Widget()->geometry(), QRect(304, 72, 81, 25));
+    EXPECT_EQ(WidgetOf(Grid())->geometry(), QRect(8, 40, 289, 289));
+    EXPECT_EQ(WidgetOf(Form2->Button2)->geometry(), QRect(304, 72, 81, 25));
 }
 
 class MarksByButton : public MainWindow, public testing::WithParamInterface<Qt::MouseButton> {};
@@ -235,7 +235,7 @@ TEST_F(MainWindow, KonecDoesNothing)
     const TGameState before = Game;
     Click(Form2->Button2, CentreOf(Form2->Button2));
     Key(Form2->Button2, Qt::Key_Space);
-    EXPECT_TRUE(Form2->Widget()->isVisible());
+    EXPECT_TRUE(WidgetOf(Form2)->isVisible());
     EXPECT_EQ(TurnLabel(), "2");
     EXPECT_EQ(CellText(1, 1), "X");
     EXPECT_EQ(std::memcmp(&before, &Game, sizeof Game), 0);
@@ -244,12 +244,12 @@ TEST_F(MainWindow, KonecDoesNothing)
 TEST_F(MainWindow, NovaHraAnswersTheKeyboardAsAnyButton)
 {
     PressCell(1, 1);
-    Form2->Button1->Widget()->setFocus();
+    WidgetOf(Form2->Button1)->setFocus();
     Key(Form2->Button1, Qt::Key_Return);
     // Enter animates the click, which fires when the button comes back up.
     EXPECT_TRUE(QTest::qWaitFor([] { return MarkCount() == 0; }));
     PressCell(2, 2);
-    Form2->Button1->Widget()->setFocus();
+    WidgetOf(Form2->Button1)->setFocus();
     Key(Form2->Button1, Qt::Key_Space);
     EXPECT_EQ(MarkCount(), 0);
 }
@@ -296,7 +296,7 @@ TEST_F(MainWindow, TypedTextIsNoMarkAndGivesWayToOne)
 
 TEST_F(MainWindow, NovaHraClearsTypedText)
 {
-    Grid()->Widget()->setFocus();
+    WidgetOf(Grid())->setFocus();
     Key(Grid(), Qt::Key_Down);
     Type(Grid(), QStringLiteral("ř"));
     ASSERT_EQ(CellText(0, 1), "ř");

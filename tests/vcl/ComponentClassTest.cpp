@@ -6,11 +6,13 @@
 #include <QCheckBox>
 #include <QFrame>
 
+#include <ostream>
+
 namespace {
 
 class TPanel : public TComponentClassOf<TPanel, TWinControl, "TPanel"> {
 public:
-    explicit TPanel(TComponent* AOwner) : TComponentClassOf(AOwner, std::make_unique<QFrame>()) {}
+    explicit TPanel(TComponent* AOwner) : TComponentClassOf(AOwner, OwnWidget(std::make_unique<QFrame>())) {}
     static TPropertiesOf<TPanel> DescribedProperties()
     {
         return {Property<TPanel>("BevelWidth", [](TPanel& panel, const TDfmProperty& property) {
@@ -33,14 +35,14 @@ public:
 // A button control of its own: its caption and its click come from the base.
 class TCheckBox : public TComponentClassOf<TCheckBox, TButtonControl, "TCheckBox"> {
 public:
-    explicit TCheckBox(TComponent* AOwner) : TComponentClassOf(AOwner, std::make_unique<QCheckBox>()) {}
+    explicit TCheckBox(TComponent* AOwner) : TComponentClassOf(AOwner, OwnWidget(std::make_unique<QCheckBox>())) {}
     static TPropertiesOf<TCheckBox> DescribedProperties()
     {
         return {Property<TCheckBox>("Checked", [](TCheckBox& box, const TDfmProperty& property) {
-            static_cast<QCheckBox*>(box.Widget())->setChecked(AsBoolean(property));
+            static_cast<QCheckBox*>(WidgetOf(box))->setChecked(AsBoolean(property));
         })};
     }
-    bool Checked() const { return static_cast<QCheckBox*>(Widget())->isChecked(); }
+    bool Checked() const { return static_cast<QCheckBox*>(WidgetOf(this))->isChecked(); }
 };
 
 class TPanelForm : public TFormClassOf<TPanelForm, "TPanelForm", "Panel.dfm"> {
@@ -80,8 +82,8 @@ TEST(ComponentClass, ClassDefinedElsewhereIsCreatedByNameWithItsOwnAndInheritedP
     ASSERT_NE(form.Panel, nullptr);
     EXPECT_EQ(form.Panel->BevelWidth, 3);
     EXPECT_EQ(form.Panel->TabOrder, 0);
-    EXPECT_EQ(form.Panel->Widget()->geometry(), QRect(12, 34, 56, 78));
-    EXPECT_EQ(form.Panel->Widget()->parentWidget(), form.Widget());
+    EXPECT_EQ(WidgetOf(form.Panel)->geometry(), QRect(12, 34, 56, 78));
+    EXPECT_EQ(WidgetOf(form.Panel)->parentWidget(), WidgetOf(form));
     EXPECT_EQ(form.Panel->ClassName(), "TPanel");
 }
 
@@ -92,6 +94,11 @@ struct RefusedCase {
     int Line;
     const char* Message;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
 
 class ComponentClassRefused : public testing::TestWithParam<RefusedCase> {};
 
@@ -136,8 +143,8 @@ TEST(ComponentClass, ButtonControlOfItsOwnTakesCaptionAndClickFromTheBase)
     EXPECT_TRUE(box->Checked());
 
     form.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
-    QTest::mouseClick(box->Widget(), Qt::LeftButton, {}, QPoint(8, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
+    QTest::mouseClick(WidgetOf(box), Qt::LeftButton, {}, QPoint(8, 10));
     EXPECT_EQ(form.Clicks, 1);
     EXPECT_FALSE(box->Checked());
 }

@@ -31,25 +31,25 @@ TEST_F(FormReader, ValidDescriptionBuildsTheControlsWithTheirSettings)
 {
     EXPECT_EQ(Form().Name, "TestForm");
     EXPECT_EQ(String(Form().Caption), "Test");
-    EXPECT_EQ(Form().Widget()->frameGeometry().size(), QSize(407, 376));
+    EXPECT_EQ(WidgetOf(Form())->frameGeometry().size(), QSize(407, 376));
 
-    EXPECT_EQ(Grid()->Widget()->geometry(), QRect(8, 40, 289, 289));
-    EXPECT_EQ(static_cast<QFrame*>(Grid()->Widget())->contentsRect(), QRect(2, 2, 285, 285));
+    EXPECT_EQ(WidgetOf(Grid())->geometry(), QRect(8, 40, 289, 289));
+    EXPECT_EQ(static_cast<QFrame*>(WidgetOf(Grid()))->contentsRect(), QRect(2, 2, 285, 285));
     EXPECT_EQ(Grid()->ColCount(), 15);
     EXPECT_EQ(Grid()->RowCount(), 15);
     EXPECT_EQ(Grid()->DefaultColWidth(), 17);
     EXPECT_EQ(Grid()->GridLineWidth(), 2);
     EXPECT_TRUE(Grid()->Options().Contains(goEditing));
-    EXPECT_EQ(Grid()->Widget()->font().pixelSize(), 16);
-    EXPECT_TRUE(QFontInfo(Grid()->Widget()->font()).bold());
+    EXPECT_EQ(WidgetOf(Grid())->font().pixelSize(), 16);
+    EXPECT_TRUE(QFontInfo(WidgetOf(Grid())->font()).bold());
 
     EXPECT_EQ(String(Form().Button->Caption), "Nová hra");
     EXPECT_EQ(String(Form().Title->Caption), "Mřížkovka");
     // A label sizes itself to its caption from where the description puts it.
-    EXPECT_EQ(Form().Title->Widget()->pos(), QPoint(88, 0));
-    EXPECT_EQ(Form().Title->Widget()->size(), Form().Title->Widget()->sizeHint());
+    EXPECT_EQ(WidgetOf(Form().Title)->pos(), QPoint(88, 0));
+    EXPECT_EQ(WidgetOf(Form().Title)->size(), WidgetOf(Form().Title)->sizeHint());
     // Controls without font settings take the form's font.
-    EXPECT_EQ(Form().Title->Widget()->font().pixelSize(), 11);
+    EXPECT_EQ(WidgetOf(Form().Title)->font().pixelSize(), 11);
 
     user_input::Click(Form().Button, user_input::CentreOf(Form().Button));
     EXPECT_EQ(Form().Clicks, 1);
@@ -58,7 +58,7 @@ TEST_F(FormReader, ValidDescriptionBuildsTheControlsWithTheirSettings)
 
 TEST_F(FormReader, TabOrderRunsFromTheGridToTheButton)
 {
-    EXPECT_EQ(Grid()->Widget()->nextInFocusChain(), Form().Button->Widget());
+    EXPECT_EQ(WidgetOf(Grid())->nextInFocusChain(), WidgetOf(Form().Button));
 }
 
 struct MalformedCase {

@@ -22,7 +22,7 @@ TEST_P(GridEditor, OpensClosesAndWritesAsTheUserTypes)
 {
     const EditorCase& c = GetParam();
     Grid()->Cells[0][0] = "ab";
-    Grid()->Widget()->setFocus();
+    WidgetOf(Grid())->setFocus();
     c.Steps(Grid());
     EXPECT_EQ(Grid()->EditorMode(), c.EditorOpen);
     EXPECT_EQ(Grid()->Col(), c.Col);
@@ -115,7 +115,7 @@ using GridEditing = TestFormFixture;
 
 TEST_F(GridEditing, WritingTheEditedCellUpdatesTheEditor)
 {
-    Grid()->Widget()->setFocus();
+    WidgetOf(Grid())->setFocus();
     Key(Grid(), Qt::Key_F2);
     Type(Grid(), QStringLiteral("ab"));
     Grid()->Cells[0][0] = "";

@@ -58,7 +58,7 @@ TEST_F(GridPresses, HandlerRunsAfterTheLeftPressMovedTheCurrentCell)
     EXPECT_EQ(press.CurrentCol, 3);
     EXPECT_EQ(press.CurrentRow, 7);
     EXPECT_FALSE(press.EditorOpen);
-    EXPECT_TRUE(Grid()->Widget()->hasFocus());
+    EXPECT_TRUE(WidgetOf(Grid())->hasFocus());
 }
 
 struct ButtonCase {
@@ -194,7 +194,7 @@ private:
 
 TEST_F(GridCells, WrittenTextIsDrawnInItsCellOnly)
 {
-    QWidget* view = Grid()->Widget();
+    QWidget* view = WidgetOf(Grid());
     const QImage before = Render(view);
     Grid()->Cells[3][7] = "X";
     const QImage after = Render(view);
@@ -227,7 +227,7 @@ class GridRepaint : public TestFormFixture, public testing::WithParamInterface<R
 // it asked Qt to repaint, or the screen keeps the old pixels there.
 TEST_P(GridRepaint, EveryChangedPixelLiesInTheRepaintedRegion)
 {
-    QWidget* view = Grid()->Widget();
+    QWidget* view = WidgetOf(Grid());
     QCoreApplication::processEvents(); // nothing left to repaint from before
     const QImage before = Render(view);
     QRegion painted;

@@ -31,8 +31,8 @@ TEST(Ownership, ControlOwnedByTheApplicationGoesWithItsParentForm)
     bool destroyed = false;
     auto* label = new TTrackedLabel(Application, destroyed);
     label->SetParent(form);
-    const QPointer<QWidget> widget = label->Widget();
-    ASSERT_EQ(label->Widget()->parentWidget(), form->Widget());
+    const QPointer<QWidget> widget = WidgetOf(label);
+    ASSERT_EQ(WidgetOf(label)->parentWidget(), WidgetOf(form));
 
     form->Free();
     EXPECT_TRUE(destroyed);
@@ -52,21 +52,21 @@ TEST(Ownership, ControlOwnedByOneFormAndShownOnAnotherGoesWithItsOwner)
     owner->Free();
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(parent->Controls().size(), 3u) << "the parent still lists the label";
-    EXPECT_EQ(parent->Widget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).size(), 1);
+    EXPECT_EQ(WidgetOf(parent)->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).size(), 1);
     parent->Free();
 }
 
 TEST(Ownership, ControlDestroyedBeforeItsFormLeavesOwnerParentAndWindow)
 {
     auto form = NewTestForm();
-    const QPointer<QWidget> widget = form->Title->Widget();
+    const QPointer<QWidget> widget = WidgetOf(form->Title);
     form->Title->Free();
     form->Title = nullptr;
 
     EXPECT_TRUE(widget.isNull());
     EXPECT_EQ(form->Controls().size(), 2u);
     EXPECT_EQ(form->Components().size(), 2u);
-    EXPECT_TRUE(form->Widget()->findChildren<QLabel*>().isEmpty());
+    EXPECT_TRUE(WidgetOf(form)->findChildren<QLabel*>().isEmpty());
     form->Free();
 }
 
@@ -74,8 +74,8 @@ TEST(Ownership, FormDestroyedBeforeTheApplicationLeavesIt)
 {
     const std::size_t owned = Application->Components().size();
     auto form = NewTestForm();
-    const QPointer<QWidget> window = form->Widget();
-    const QPointer<QWidget> grid = form->Grid->Widget();
+    const QPointer<QWidget> window = WidgetOf(form);
+    const QPointer<QWidget> grid = WidgetOf(form->Grid);
     EXPECT_EQ(Application->Components().size(), owned + 1);
 
     form->Free();
@@ -92,7 +92,7 @@ TEST(Ownership, ParentChangeMovesTheControlBetweenLists)
     title->SetParent(second);
     EXPECT_FALSE(Lists(first->Controls(), title));
     EXPECT_TRUE(Lists(second->Controls(), title));
-    EXPECT_EQ(title->Widget()->parentWidget(), second->Widget());
+    EXPECT_EQ(WidgetOf(title)->parentWidget(), WidgetOf(second));
     // Destroying the new parent destroys the control; its owner, the first form, lets it go.
     second->Free();
     EXPECT_EQ(first->Components().size(), 2u);

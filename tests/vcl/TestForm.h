@@ -2,6 +2,7 @@
 // handlers that record what reached them.
 #pragma once
 
+#include "vcl/ControlWidget.h"
 #include "vcl/FormReader.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,13 +35,22 @@ public:
     std::vector<TRecordedPress> Presses;
     int Clicks = 0;
     int Creates = 0;
+    // Run last in the handlers, as a test needs: for one, to end the form.
+    std::function<void(TTestForm&)> AfterPress, AfterClick;
 
     void GridMouseDown(TObject* Sender, TMouseButton MouseButton, TShiftState Shift, int X, int Y)
     {
         EXPECT_EQ(Sender, Grid);
         Presses.push_back({MouseButton, Shift, X, Y, Grid->Col(), Grid->Row(), Grid->EditorMode()});
+        if (AfterPress)
+            AfterPress(*this);
     }
-    void ButtonClick(TObject*) { ++Clicks; }
+    void ButtonClick(TObject*)
+    {
+        ++Clicks;
+        if (AfterClick)
+            AfterClick(*this);
+    }
     void FormCreate(TObject*) { ++Creates; }
 
     using TFormClassOf::TFormClassOf;
@@ -119,8 +130,8 @@ protected:
         form_ = NewTestForm();
         life_.emplace(form_->Life());
         form_->Show();
-        form_->Widget()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_->Widget()));
+        WidgetOf(form_)->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(form_)));
     }
     void TearDown() override
     {
@@ -130,6 +141,7 @@ protected:
 
     TTestForm& Form() { return *form_; }
     TStringGrid* Grid() { return form_->Grid; }
+    bool FormAlive() const { return life_->Alive(); }
 
 private:
     TTestForm* form_ = nullptr;

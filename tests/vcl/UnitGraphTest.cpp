@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -81,11 +82,91 @@ TEST(VclUnits, IncludesFormNoCycle)
     EXPECT_EQ(Joined(FindCycle(graph)), "");
 }
 
-TEST(VclUnits, UnitsBelowTheFormsKnowNothingOfThem)
+// The units that define component classes, read from their headers.
+std::set<std::string> ComponentUnits(const std::filesystem::path& folder)
+{
+    std::set<std::string> units;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".h")
+            continue;
+        std::ifstream file(entry.path());
+        for (std::string line; std::getline(file, line);)
+            if (line.find(": public TComponentClassOf<") != std::string::npos)
+                units.insert(entry.path().stem().string());
+    }
+    return units;
+}
+
+// Every unit that unit includes, directly or through others.
+std::set<std::string> Reached(const Graph& graph, const std::string& unit)
+{
+    std::set<std::string> reached;
+    std::vector<std::string> open{unit};
+    while (!open.empty()) {
+        const std::string next = open.back();
+        open.pop_back();
+        const auto edges = graph.find(next);
+        if (edges == graph.end())
+            continue;
+        for (const std::string& included : edges->second)
+            if (reached.insert(included).second)
+                open.push_back(included);
+    }
+    return reached;
+}
+
+TEST(VclUnits, ComponentUnitsBelowTheFormsKnowNothingOfThem)
 {
     const Graph graph = ReadUnits(VCL_SOURCE_DIR);
-    for (const char* lower : {"System", "Classes", "Graphics", "Controls", "StdCtrls", "Grids"})
-        EXPECT_FALSE(graph.at(lower).contains("Forms")) << lower << " includes Forms";
+    const std::set<std::string> components = ComponentUnits(VCL_SOURCE_DIR);
+    ASSERT_TRUE(components.contains("Grids") && components.contains("StdCtrls")) << "the classes were not read";
+    for (const std::string& unit : components)
+        if (unit != "Forms") {
+            EXPECT_FALSE(Reached(graph, unit).contains("Forms")) << unit << " reaches Forms";
+        }
+}
+
+// The headers that a file includes from the layer, and those that they include in turn.
+std::set<std::filesystem::path> LayerHeadersReachedFrom(const std::filesystem::path& folder)
+{
+    static const std::regex include(R"re(^\s*#\s*include\s*"(vcl/[A-Za-z0-9_]+\.h)")re");
+    std::set<std::filesystem::path> reached;
+    std::vector<std::filesystem::path> open;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        open.push_back(entry.path());
+    while (!open.empty()) {
+        const std::filesystem::path next = open.back();
+        open.pop_back();
+        std::ifstream file(next);
+        std::smatch match;
+        for (std::string line; std::getline(file, line);)
+            if (std::regex_search(line, match, include)) {
+                const std::filesystem::path header = std::filesystem::path(PROJECT_SOURCE_DIR) / match[1].str();
+                if (reached.insert(header).second)
+                    open.push_back(header);
+            }
+    }
+    return reached;
+}
+
+// The game's window is written against the layer alone: no header it reaches includes Qt or
+// names a Qt class.
+TEST(VclUnits, HeadersThatTheWindowIncludesNameNoQt)
+{
+    const std::set<std::filesystem::path> headers = LayerHeadersReachedFrom(std::filesystem::path(PROJECT_SOURCE_DIR) / "ui");
+    ASSERT_TRUE(headers.contains(std::filesystem::path(PROJECT_SOURCE_DIR) / "vcl/Grids.h")) << "the includes were not read";
+    static const std::regex qtName(R"re(\bQ[A-Z][A-Za-z]+\b|#\s*include\s*<Q)re");
+    for (const std::filesystem::path& header : headers) {
+        std::ifstream file(header);
+        std::smatch match;
+        int number = 0;
+        for (std::string line; std::getline(file, line);) {
+            ++number;
+            const std::string code = line.substr(0, line.find("//"));
+            if (std::regex_search(code, match, qtName))
+                ADD_FAILURE() << header.filename().string() << ":" << number << " names " << match[0];
+        }
+    }
 }
 
 struct CycleCase {

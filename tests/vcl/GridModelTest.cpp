@@ -1,0 +1,236 @@
+// The grid without a window: where points fall, how the current cell moves, what a press does
+// to it and to the editor, and what each operation reports as changed.
+#include "vcl/GridModel.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+void PrintTo(const TGridCoord& cell, std::ostream* out)
+{
+    *out << "(" << cell.Col << ", " << cell.Row << ")";
+}
+
+namespace {
+
+// The board as the game's window has it: 15 x 15 cells of 17 pixels, lines 2 pixels wide,
+// a 285-pixel client area.
+TGridModel Board()
+{
+    TGridModel model;
+    model.SetSize(15, 15);
+    model.FixedCols = model.FixedRows = 0;
+    model.DefaultColWidth = model.DefaultRowHeight = 17;
+    model.GridLineWidth = 2;
+    model.Options = {goVertLine, goHorzLine, goRangeSelect, goEditing};
+    model.TakeChanges();
+    return model;
+}
+
+struct PointCase {
+    int X, Y;
+    TGridCoord Cell;
+};
+
+void PrintTo(const PointCase& c, std::ostream* out)
+{
+    *out << c.X << ", " << c.Y;
+}
+
+class GridModelPoint : public testing::TestWithParam<PointCase> {};
+
+TEST_P(GridModelPoint, FallsOnTheCellWhoseLinesFollowIt)
+{
+    const PointCase& c = GetParam();
+    EXPECT_EQ(Board().CellAt(c.X, c.Y, 285, 285), c.Cell) << "at " << c.X << ", " << c.Y;
+}
+
+INSTANTIATE_TEST_SUITE_P(GridModel, GridModelPoint,
+                         testing::Values(PointCase{0, 0, {0, 0}}, PointCase{16, 16, {0, 0}},
+                                         PointCase{18, 0, {0, 0}},  // the line after column 0
+                                         PointCase{19, 0, {1, 0}}, PointCase{284, 284, {14, 14}},
+                                         PointCase{285, 0, {}}, PointCase{0, 285, {}},
+                                         PointCase{-1, 0, {}}, PointCase{0, -1, {}}));
+
+TEST(GridModel, APointOutsideASmallerClientAreaIsOnNoCell)
+{
+    EXPECT_EQ(Board().CellAt(200, 10, 200, 285), TGridCoord{});
+    EXPECT_EQ(Board().CellAt(199, 10, 200, 285), (TGridCoord{10, 0}));
+}
+
+TEST(GridModel, TheNearestCellOfAPointPastTheEdgesIsOnTheEdge)
+{
+    EXPECT_EQ(Board().NearestCell(-40, 500), (TGridCoord{0, 14}));
+    EXPECT_EQ(Board().NearestCell(500, -3), (TGridCoord{14, 0}));
+}
+
+struct MoveCase {
+    const char* Name;
+    TGridCoord From;
+    TGridMove Move;
+    TGridCoord To;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class GridModelMove : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(GridModelMove, MovesTheCurrentCellWithinTheGrid)
+{
+    const MoveCase& c = GetParam();
+    TGridModel model = Board();
+    model.MoveCurrent(c.From.Col, c.From.Row);
+    model.Move(c.Move);
+    EXPECT_EQ(model.Current(), c.To);
+    EXPECT_EQ(model.Selection(), (TGridRect{c.To.Col, c.To.Row, c.To.Col, c.To.Row}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GridModel, GridModelMove,
+    testing::Values(MoveCase{"Left", {5, 5}, TGridMove::Left, {4, 5}}, MoveCase{"Down", {5, 5}, TGridMove::Down, {5, 6}},
+                    MoveCase{"LeftAtTheEdge", {0, 3}, TGridMove::Left, {0, 3}},
+                    MoveCase{"UpAtTheEdge", {3, 0}, TGridMove::Up, {3, 0}},
+                    MoveCase{"RightAtTheEdge", {14, 3}, TGridMove::Right, {14, 3}},
+                    MoveCase{"RowStart", {5, 5}, TGridMove::RowStart, {0, 5}},
+                    MoveCase{"RowEnd", {5, 5}, TGridMove::RowEnd, {14, 5}},
+                    MoveCase{"GridStart", {5, 5}, TGridMove::GridStart, {0, 0}},
+                    MoveCase{"GridEnd", {5, 5}, TGridMove::GridEnd, {14, 14}},
+                    MoveCase{"ColumnTop", {5, 5}, TGridMove::ColumnTop, {5, 0}},
+                    MoveCase{"ColumnBottom", {5, 5}, TGridMove::ColumnBottom, {5, 14}}),
+    [](const testing::TestParamInfo<MoveCase>& row) { return std::string(row.param.Name); });
+
+TEST(GridModel, APressOnAnotherCellMakesItCurrentAndStartsADrag)
+{
+    TGridModel model = Board();
+    model.Press({3, 4}, true, false);
+    EXPECT_EQ(model.Current(), (TGridCoord{3, 4}));
+    EXPECT_FALSE(model.EditorOpen());
+    model.DragTo({6, 2});
+    EXPECT_EQ(model.Selection(), (TGridRect{3, 2, 6, 4}));
+    model.EndDrag();
+    model.DragTo({8, 8});
+    EXPECT_EQ(model.Selection(), (TGridRect{3, 2, 6, 4})) << "a drag ends with its release";
+}
+
+TEST(GridModel, APressOnTheCurrentCellOpensTheEditorWithItsText)
+{
+    TGridModel model = Board();
+    model.SetCell(0, 0, "X");
+    model.TakeChanges();
+    model.Press({0, 0}, true, false);
+    EXPECT_TRUE(model.EditorOpen());
+    const TGridChanges changes = model.TakeChanges();
+    EXPECT_TRUE(changes.EditorOpened);
+    EXPECT_TRUE(changes.Texts.empty()) << "the cell keeps its text";
+    EXPECT_EQ(model.Cell(0, 0), "X");
+}
+
+struct PressCase {
+    const char* Name;
+    bool EditorOpen;    // before the press, on the current cell (0, 0)
+    TGridCoord Pressed;
+    bool Left, Double;
+    bool EditorAfter;
+    TGridCoord CurrentAfter;
+};
+
+void PrintTo(const PressCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class GridModelPress : public testing::TestWithParam<PressCase> {};
+
+TEST_P(GridModelPress, OpensTheEditorOnlyForAFirstLeftPressOnTheCurrentCell)
+{
+    const PressCase& c = GetParam();
+    TGridModel model = Board();
+    if (c.EditorOpen)
+        model.OpenEditor("");
+    model.Press(c.Pressed, c.Left, c.Double);
+    EXPECT_EQ(model.EditorOpen(), c.EditorAfter);
+    EXPECT_EQ(model.Current(), c.CurrentAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GridModel, GridModelPress,
+    testing::Values(PressCase{"OnTheCurrentCell", false, {0, 0}, true, false, true, {0, 0}},
+                    PressCase{"SecondOfADoubleClick", false, {0, 0}, true, true, false, {0, 0}},
+                    PressCase{"WhileEditingTheCell", true, {0, 0}, true, false, false, {0, 0}},
+                    PressCase{"RightButton", false, {0, 0}, false, false, false, {0, 0}},
+                    PressCase{"RightButtonWhileEditing", true, {5, 5}, false, false, false, {0, 0}},
+                    PressCase{"OnNoCellWhileEditing", true, {}, true, false, false, {0, 0}},
+                    PressCase{"OnAnotherCellWhileEditing", true, {5, 5}, true, false, false, {5, 5}}),
+    [](const testing::TestParamInfo<PressCase>& row) { return std::string(row.param.Name); });
+
+TEST(GridModel, WritesAreReportedOncePerChangedCell)
+{
+    TGridModel model = Board();
+    model.SetCell(2, 3, "X");
+    model.SetCell(2, 3, "O");
+    model.SetCell(4, 4, ""); // already empty
+    const TGridChanges changes = model.TakeChanges();
+    EXPECT_EQ(changes.Texts, (std::vector<TGridCoord>{{2, 3}}));
+    EXPECT_FALSE(changes.EditorTextReplaced);
+    EXPECT_FALSE(changes.CurrentMoved);
+    EXPECT_TRUE(model.TakeChanges().Texts.empty()) << "taken changes are gone";
+}
+
+TEST(GridModel, TheProgramsWriteOfTheEditedCellReplacesTheEditorsText)
+{
+    TGridModel model = Board();
+    model.OpenEditor("a");
+    model.TakeChanges();
+    model.SetCell(1, 1, "X");
+    EXPECT_FALSE(model.TakeChanges().EditorTextReplaced);
+    model.SetCell(0, 0, "O");
+    EXPECT_TRUE(model.TakeChanges().EditorTextReplaced);
+}
+
+TEST(GridModel, TypingReachesTheCellOnlyWhileTheEditorIsOpen)
+{
+    TGridModel model = Board();
+    model.EditorEdited("zz");
+    EXPECT_EQ(model.Cell(0, 0), "");
+    model.OpenEditor("");
+    model.EditorEdited("ab");
+    EXPECT_EQ(model.Cell(0, 0), "ab");
+    model.Move(TGridMove::Right);
+    EXPECT_FALSE(model.EditorOpen()) << "moving away closes the editor";
+    model.EditorEdited("cd");
+    EXPECT_EQ(model.Cell(0, 0), "ab");
+    EXPECT_EQ(model.Cell(1, 0), "");
+}
+
+TEST(GridModel, AMoveRepaintsTheOldAndTheNewCell)
+{
+    TGridModel model = Board();
+    model.MoveCurrent(7, 8);
+    const TGridChanges changes = model.TakeChanges();
+    EXPECT_TRUE(changes.CurrentMoved);
+    EXPECT_EQ(changes.Repaint, (std::vector<TGridRect>{{0, 0, 0, 0}, {7, 8, 7, 8}}));
+}
+
+TEST(GridModel, ACellOffTheGridIsRefused)
+{
+    TGridModel model = Board();
+    EXPECT_THROW(model.Cell(15, 0), std::out_of_range);
+    EXPECT_THROW(model.SetCell(0, -1, "X"), std::out_of_range);
+    EXPECT_THROW(model.MoveCurrent(-1, 0), std::out_of_range);
+}
+
+TEST(GridModel, ANewSizeEmptiesTheCellsAndMakesTheFirstCurrent)
+{
+    TGridModel model = Board();
+    model.SetCell(3, 3, "X");
+    model.MoveCurrent(3, 3);
+    model.SetSize(4, 2);
+    EXPECT_EQ(model.Current(), (TGridCoord{0, 0}));
+    EXPECT_EQ(model.Cell(3, 1), "");
+    EXPECT_THROW(model.Cell(0, 2), std::out_of_range);
+}
+
+} // namespace
