@@ -153,6 +153,8 @@ public:
     ~TComponentClass() = default;
 
     std::string_view Name() const { return name_; }
+    // Null for the root class.
+    const TComponentClass* Base() const { return base_; }
     bool InheritsFrom(const TComponentClass& other) const;
     // Null for an abstract class.
     TCreate Creator() const { return create_; }

@@ -36,7 +36,7 @@ public:
         return QAccessibleWidget::text(type);
     }
 
-    int childCount() const override { return grid_.ColCount() * grid_.RowCount(); }
+    int childCount() const override { return grid_.Columns() * grid_.Rows(); }
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
@@ -46,8 +46,8 @@ public:
     QAccessibleInterface* summary() const override { return nullptr; }
     QString columnDescription(int) const override { return {}; }
     QString rowDescription(int) const override { return {}; }
-    int columnCount() const override { return grid_.ColCount(); }
-    int rowCount() const override { return grid_.RowCount(); }
+    int columnCount() const override { return grid_.Columns(); }
+    int rowCount() const override { return grid_.Rows(); }
     int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
@@ -72,16 +72,16 @@ public:
     // Empty for a cell that a new size took away.
     QString CellText(int column, int row) const
     {
-        return column < grid_.ColCount() && row < grid_.RowCount() ? ToQString(grid_.Cell(column, row)) : QString();
+        return column < grid_.Columns() && row < grid_.Rows() ? ToQString(grid_.Cell(column, row)) : QString();
     }
     // In screen coordinates.
-    QRect CellRect(int column, int row) const
+    QRect CellOnScreen(int column, int row) const
     {
         const QPoint client = View()->contentsRect().topLeft();
-        return ToQRect(grid_.CellRect(column, row)).translated(View()->mapToGlobal(client));
+        return ToQRect(grid_.CellBounds(column, row)).translated(View()->mapToGlobal(client));
     }
     bool IsCurrent(int column, int row) const { return grid_.IsCurrent(column, row); }
-    bool IsSelected(int column, int row) const { return grid_.Selection().Contains(column, row); }
+    bool IsSelected(int column, int row) const { return grid_.SelectedBlock().Contains(column, row); }
     // The in-cell editor while it edits this cell, else null.
     QAccessibleInterface* EditorOf(int column, int row) const
     {
@@ -109,14 +109,9 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        switch (type) {
-        case QAccessible::TableCellInterface:
+        if (type == QAccessible::TableCellInterface)
             return static_cast<QAccessibleTableCellInterface*>(this);
-        case QAccessible::TextInterface:
-            return static_cast<QAccessibleTextInterface*>(this);
-        default:
-            return nullptr;
-        }
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
     }
 
     bool isValid() const override { return table_->isValid(); }
@@ -150,7 +145,7 @@ public:
 
     QRect rect() const override
     {
-        return table_->CellRect(column_, row_);
+        return table_->CellOnScreen(column_, row_);
     }
 
     QAccessible::State state() const override

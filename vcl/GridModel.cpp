@@ -38,7 +38,7 @@ int TGridModel::ContentHeight() const
     return rowCount_ * RowPitch() - (Options.Contains(goHorzLine) ? GridLineWidth : 0);
 }
 
-TRect TGridModel::CellRect(int Col, int Row) const
+TRect TGridModel::CellBounds(int Col, int Row) const
 {
     const int left = Col * ColumnPitch();
     const int top = Row * RowPitch();
@@ -73,7 +73,7 @@ const String& TGridModel::Cell(int Col, int Row) const
     return cells_[static_cast<std::size_t>(Index(Col, Row))];
 }
 
-void TGridModel::SetCell(int Col, int Row, std::string_view text)
+void TGridModel::Write(int Col, int Row, std::string_view text)
 {
     const String& before = Cell(Col, Row);
     if (before == text)
@@ -95,7 +95,7 @@ void TGridModel::WriteCell(int Col, int Row, std::string_view text)
         changes_.Texts.push_back(written);
 }
 
-TGridRect TGridModel::Selection() const
+TGridRect TGridModel::SelectedBlock() const
 {
     return {std::min(current_.Col, anchor_.Col), std::min(current_.Row, anchor_.Row),
             std::max(current_.Col, anchor_.Col), std::max(current_.Row, anchor_.Row)};
@@ -106,9 +106,9 @@ void TGridModel::MoveCurrent(int Col, int Row)
     Index(Col, Row); // throws for a cell off the grid
     // The editor works on the current cell only: moving away closes it.
     CloseEditor();
-    Repaint(Selection());
+    Repaint(SelectedBlock());
     current_ = anchor_ = {Col, Row};
-    Repaint(Selection());
+    Repaint(SelectedBlock());
     changes_.CurrentMoved = true;
 }
 
@@ -144,9 +144,9 @@ void TGridModel::DragTo(TGridCoord cell)
 {
     if (!dragging_ || cell == anchor_)
         return;
-    Repaint(Selection());
+    Repaint(SelectedBlock());
     anchor_ = cell;
-    Repaint(Selection());
+    Repaint(SelectedBlock());
 }
 
 void TGridModel::OpenEditor(std::string_view text)

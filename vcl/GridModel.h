@@ -45,15 +45,15 @@ public:
     TGridModel();
 
     // Layout. A new size empties every cell and makes the top left one current.
-    int ColCount() const { return colCount_; }
-    int RowCount() const { return rowCount_; }
+    int Columns() const { return colCount_; }
+    int Rows() const { return rowCount_; }
     void SetSize(int colCount, int rowCount);
     int FixedCols = 1, FixedRows = 1;
     int DefaultColWidth = 64, DefaultRowHeight = 24, GridLineWidth = 1;
     TGridOptions Options{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
 
     // Where a cell lies from the client area's top left, without the grid lines after it.
-    TRect CellRect(int Col, int Row) const;
+    TRect CellBounds(int Col, int Row) const;
     // The cell under a point of a client area of the given size; each grid line belongs to the
     // cell left of it or above it. Invalid where no cell is.
     TGridCoord CellAt(int X, int Y, int clientWidth, int clientHeight) const;
@@ -66,11 +66,11 @@ public:
     // Throws std::out_of_range for a cell that is not on the grid.
     const String& Cell(int Col, int Row) const;
     // The program's write.
-    void SetCell(int Col, int Row, std::string_view text);
+    void Write(int Col, int Row, std::string_view text);
 
     TGridCoord Current() const { return current_; }
     bool IsCurrent(int Col, int Row) const { return current_ == TGridCoord{Col, Row}; }
-    TGridRect Selection() const;
+    TGridRect SelectedBlock() const;
     void MoveCurrent(int Col, int Row);
     void Move(TGridMove move);
     // A left drag that started on a cell moves the selection's other corner.

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -36,21 +37,17 @@ std::optional<TMouseButton> ToMouseButton(Qt::MouseButton button)
 
 TShiftState ToShiftState(const QMouseEvent& event, bool isDouble)
 {
+    static constexpr std::pair<Qt::KeyboardModifier, TShiftStateItem> Modifiers[] = {
+        {Qt::ShiftModifier, ssShift}, {Qt::AltModifier, ssAlt}, {Qt::ControlModifier, ssCtrl}};
+    static constexpr std::pair<Qt::MouseButton, TShiftStateItem> Buttons[] = {
+        {Qt::LeftButton, ssLeft}, {Qt::RightButton, ssRight}, {Qt::MiddleButton, ssMiddle}};
     TShiftState shift;
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if (modifiers & Qt::ShiftModifier)
-        shift << ssShift;
-    if (modifiers & Qt::AltModifier)
-        shift << ssAlt;
-    if (modifiers & Qt::ControlModifier)
-        shift << ssCtrl;
-    const Qt::MouseButtons buttons = event.buttons();
-    if (buttons & Qt::LeftButton)
-        shift << ssLeft;
-    if (buttons & Qt::RightButton)
-        shift << ssRight;
-    if (buttons & Qt::MiddleButton)
-        shift << ssMiddle;
+    for (const auto& [modifier, item] : Modifiers)
+        if (event.modifiers() & modifier)
+            shift << item;
+    for (const auto& [button, item] : Buttons)
+        if (event.buttons() & button)
+            shift << item;
     if (isDouble)
         shift << ssDouble;
     return shift;
@@ -58,29 +55,20 @@ TShiftState ToShiftState(const QMouseEvent& event, bool isDouble)
 
 std::optional<TGridMove> ToGridMove(const QKeyEvent& event)
 {
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-    const bool control = modifiers == Qt::ControlModifier;
-    switch (event.key()) {
-    case Qt::Key_Home:
-        return control ? TGridMove::GridStart : TGridMove::RowStart;
-    case Qt::Key_End:
-        return control ? TGridMove::GridEnd : TGridMove::RowEnd;
     // Page Up and Page Down move by the rows that show, and every row shows.
-    case Qt::Key_PageUp:
-        return TGridMove::ColumnTop;
-    case Qt::Key_PageDown:
-        return TGridMove::ColumnBottom;
-    case Qt::Key_Left:
-        return TGridMove::Left;
-    case Qt::Key_Right:
-        return TGridMove::Right;
-    case Qt::Key_Up:
-        return TGridMove::Up;
-    case Qt::Key_Down:
-        return TGridMove::Down;
-    default:
-        return std::nullopt;
-    }
+    static constexpr std::pair<Qt::Key, TGridMove> Moves[] = {
+        {Qt::Key_PageUp, TGridMove::ColumnTop}, {Qt::Key_PageDown, TGridMove::ColumnBottom},
+        {Qt::Key_Left, TGridMove::Left},        {Qt::Key_Right, TGridMove::Right},
+        {Qt::Key_Up, TGridMove::Up},            {Qt::Key_Down, TGridMove::Down}};
+    const bool control = (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    if (event.key() == Qt::Key_Home)
+        return control ? TGridMove::GridStart : TGridMove::RowStart;
+    if (event.key() == Qt::Key_End)
+        return control ? TGridMove::GridEnd : TGridMove::RowEnd;
+    for (const auto& [key, move] : Moves)
+        if (event.key() == key)
+            return move;
+    return std::nullopt;
 }
 
 // The logical pixel that holds the centre of the device pixel under the pointer: on a
@@ -156,8 +144,8 @@ TGridCoord GridView::CellAtClientPoint(QPoint point) const
 void GridView::Show(const TGridChanges& changes)
 {
     for (const TGridRect& cells : changes.Repaint) {
-        const TRect first = model_.CellRect(cells.Left, cells.Top);
-        const TRect last = model_.CellRect(cells.Right, cells.Bottom);
+        const TRect first = model_.CellBounds(cells.Left, cells.Top);
+        const TRect last = model_.CellBounds(cells.Right, cells.Bottom);
         // All a cell shows, its text, the selection and the focus mark, lies inside the cell.
         update(ToQRect({first.Left, first.Top, last.Right, last.Bottom}).translated(ClientOrigin()));
     }
@@ -189,7 +177,7 @@ void GridView::ShowEditor()
     }
     const TGridCoord current = model_.Current();
     editor_->setFont(font());
-    editor_->setGeometry(ToQRect(model_.CellRect(current.Col, current.Row)).translated(ClientOrigin()));
+    editor_->setGeometry(ToQRect(model_.CellBounds(current.Col, current.Row)).translated(ClientOrigin()));
     editor_->setAccessibleName(events_.EditorName ? events_.EditorName(current) : QString());
     editor_->show();
     editor_->setFocus(Qt::OtherFocusReason);
@@ -391,11 +379,11 @@ void GridView::PaintClient(QPainter& painter, const QRect& dirty)
 
     const TGridCoord first = model_.NearestCell(std::max(dirty.left(), 0), std::max(dirty.top(), 0));
     const TGridCoord last = model_.NearestCell(dirty.right(), dirty.bottom());
-    const TGridRect selection = model_.Selection();
+    const TGridRect selection = model_.SelectedBlock();
     const DesignText& cellText = cellText_.For(font());
     for (int Row = first.Row; Row <= last.Row; ++Row) {
         for (int Col = first.Col; Col <= last.Col; ++Col) {
-            const QRect cell = ToQRect(model_.CellRect(Col, Row));
+            const QRect cell = ToQRect(model_.CellBounds(Col, Row));
             const bool current = model_.IsCurrent(Col, Row);
             // The current cell keeps the window colour and shows the focus mark instead.
             const bool highlighted = selection.Contains(Col, Row) && !(current && focused);

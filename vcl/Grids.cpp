@@ -34,8 +34,8 @@ TPropertiesOf<TStringGrid> TStringGrid::DescribedProperties()
     using M = TGridModel;
     using P = TDfmProperty;
     return {
-        ModelProperty("ColCount", [](M& m, const P& p) { m.SetSize(AsPositive(p), m.RowCount()); }),
-        ModelProperty("RowCount", [](M& m, const P& p) { m.SetSize(m.ColCount(), AsPositive(p)); }),
+        ModelProperty("ColCount", [](M& m, const P& p) { m.SetSize(AsPositive(p), m.Rows()); }),
+        ModelProperty("RowCount", [](M& m, const P& p) { m.SetSize(m.Columns(), AsPositive(p)); }),
         ModelProperty("FixedCols", [](M& m, const P& p) { m.FixedCols = AsNotNegative(p); }),
         ModelProperty("FixedRows", [](M& m, const P& p) { m.FixedRows = AsNotNegative(p); }),
         ModelProperty("DefaultColWidth", [](M& m, const P& p) { m.DefaultColWidth = AsPositive(p); }),
@@ -59,7 +59,7 @@ TGridCell& TGridCell::operator=(std::string_view text)
 
 TStringGrid::TStringGrid(TComponent* AOwner)
     : TComponentClassOf(AOwner, OwnWidget(std::make_unique<GridView>(GridViewEvents{
-                                    .Pressed = [this](const GridPress& press) { Pressed(press); },
+                                    .Pressed = [this](const GridPress& press) { MouseDownReceived(press); },
                                     .CellEntered = [this] { if (OnCellEntered) OnCellEntered(this, Col(), Row()); },
                                     .EditorName = [this](TGridCoord cell) {
                                         return OnGetEditorName ? ToQString(OnGetEditorName(this, cell.Col, cell.Row))
@@ -74,30 +74,30 @@ GridView& TStringGrid::View() const
     return *static_cast<GridView*>(WidgetOf(this));
 }
 
-const TGridModel& TStringGrid::Model() const
+const TGridModel& TStringGrid::State() const
 {
     return View().Model();
 }
 
-int TStringGrid::ColCount() const { return Model().ColCount(); }
-int TStringGrid::RowCount() const { return Model().RowCount(); }
-int TStringGrid::DefaultColWidth() const { return Model().DefaultColWidth; }
-int TStringGrid::DefaultRowHeight() const { return Model().DefaultRowHeight; }
-int TStringGrid::GridLineWidth() const { return Model().GridLineWidth; }
-TGridOptions TStringGrid::Options() const { return Model().Options; }
-int TStringGrid::Col() const { return Model().Current().Col; }
-int TStringGrid::Row() const { return Model().Current().Row; }
-TGridRect TStringGrid::Selection() const { return Model().Selection(); }
-bool TStringGrid::EditorMode() const { return Model().EditorOpen(); }
+int TStringGrid::ColCount() const { return State().Columns(); }
+int TStringGrid::RowCount() const { return State().Rows(); }
+int TStringGrid::DefaultColWidth() const { return State().DefaultColWidth; }
+int TStringGrid::DefaultRowHeight() const { return State().DefaultRowHeight; }
+int TStringGrid::GridLineWidth() const { return State().GridLineWidth; }
+TGridOptions TStringGrid::Options() const { return State().Options; }
+int TStringGrid::Col() const { return State().Current().Col; }
+int TStringGrid::Row() const { return State().Current().Row; }
+TGridRect TStringGrid::Selection() const { return State().SelectedBlock(); }
+bool TStringGrid::EditorMode() const { return State().EditorOpen(); }
 
 String TStringGrid::GetCell(int Col, int Row) const
 {
-    return Model().Cell(Col, Row);
+    return State().Cell(Col, Row);
 }
 
 void TStringGrid::SetCell(int Col, int Row, std::string_view text)
 {
-    View().Change([&](TGridModel& model) { model.SetCell(Col, Row, text); });
+    View().Change([&](TGridModel& model) { model.Write(Col, Row, text); });
     NoteWrite({Col, Row});
 }
 
@@ -126,7 +126,7 @@ void TStringGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const
 
 TRect TStringGrid::CellRect(int ACol, int ARow) const
 {
-    return Model().CellRect(ACol, ARow);
+    return State().CellBounds(ACol, ARow);
 }
 
 void TStringGrid::Loaded()
@@ -134,20 +134,20 @@ void TStringGrid::Loaded()
     TWinControl::Loaded();
     // Screen readers name a grid without a hint by its name.
     WidgetOf(this)->setObjectName(ToQString(Name));
-    const TGridModel& model = Model();
+    const TGridModel& model = State();
     if (model.FixedCols != 0 || model.FixedRows != 0)
         throw EPropertyError("fixed rows and columns are not supported: set FixedCols and FixedRows to 0");
     // The grid does not scroll: every cell must show whole in the client area.
     const QSize client = View().ClientSize();
     const int width = model.ContentWidth(), height = model.ContentHeight();
     if (width > client.width() || height > client.height())
-        throw EPropertyError(std::to_string(model.ColCount()) + " x " + std::to_string(model.RowCount())
+        throw EPropertyError(std::to_string(model.Columns()) + " x " + std::to_string(model.Rows())
                              + " cells need " + std::to_string(width) + " x " + std::to_string(height)
                              + " pixels, but the client area is " + std::to_string(client.width()) + " x "
                              + std::to_string(client.height()) + "; the grid does not scroll");
 }
 
-void TStringGrid::Pressed(const GridPress& press)
+void TStringGrid::MouseDownReceived(const GridPress& press)
 {
     if (!OnMouseDown)
         return;

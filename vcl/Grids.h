@@ -100,8 +100,8 @@ public:
 
 private:
     GridView& View() const;
-    const TGridModel& Model() const;
-    void Pressed(const GridPress& press);
+    const TGridModel& State() const;
+    void MouseDownReceived(const GridPress& press);
     // Keeps a write for the screen reader's news of the cells.
     void NoteWrite(TGridCoord cell);
 

@@ -85,7 +85,7 @@ TEST_P(GridModelMove, MovesTheCurrentCellWithinTheGrid)
     model.MoveCurrent(c.From.Col, c.From.Row);
     model.Move(c.Move);
     EXPECT_EQ(model.Current(), c.To);
-    EXPECT_EQ(model.Selection(), (TGridRect{c.To.Col, c.To.Row, c.To.Col, c.To.Row}));
+    EXPECT_EQ(model.SelectedBlock(), (TGridRect{c.To.Col, c.To.Row, c.To.Col, c.To.Row}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,16 +109,16 @@ TEST(GridModel, APressOnAnotherCellMakesItCurrentAndStartsADrag)
     EXPECT_EQ(model.Current(), (TGridCoord{3, 4}));
     EXPECT_FALSE(model.EditorOpen());
     model.DragTo({6, 2});
-    EXPECT_EQ(model.Selection(), (TGridRect{3, 2, 6, 4}));
+    EXPECT_EQ(model.SelectedBlock(), (TGridRect{3, 2, 6, 4}));
     model.EndDrag();
     model.DragTo({8, 8});
-    EXPECT_EQ(model.Selection(), (TGridRect{3, 2, 6, 4})) << "a drag ends with its release";
+    EXPECT_EQ(model.SelectedBlock(), (TGridRect{3, 2, 6, 4})) << "a drag ends with its release";
 }
 
 TEST(GridModel, APressOnTheCurrentCellOpensTheEditorWithItsText)
 {
     TGridModel model = Board();
-    model.SetCell(0, 0, "X");
+    model.Write(0, 0, "X");
     model.TakeChanges();
     model.Press({0, 0}, true, false);
     EXPECT_TRUE(model.EditorOpen());
@@ -169,9 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GridModel, WritesAreReportedOncePerChangedCell)
 {
     TGridModel model = Board();
-    model.SetCell(2, 3, "X");
-    model.SetCell(2, 3, "O");
-    model.SetCell(4, 4, ""); // already empty
+    model.Write(2, 3, "X");
+    model.Write(2, 3, "O");
+    model.Write(4, 4, ""); // already empty
     const TGridChanges changes = model.TakeChanges();
     EXPECT_EQ(changes.Texts, (std::vector<TGridCoord>{{2, 3}}));
     EXPECT_FALSE(changes.EditorTextReplaced);
@@ -184,9 +184,9 @@ TEST(GridModel, TheProgramsWriteOfTheEditedCellReplacesTheEditorsText)
     TGridModel model = Board();
     model.OpenEditor("a");
     model.TakeChanges();
-    model.SetCell(1, 1, "X");
+    model.Write(1, 1, "X");
     EXPECT_FALSE(model.TakeChanges().EditorTextReplaced);
-    model.SetCell(0, 0, "O");
+    model.Write(0, 0, "O");
     EXPECT_TRUE(model.TakeChanges().EditorTextReplaced);
 }
 
@@ -218,14 +218,14 @@ TEST(GridModel, ACellOffTheGridIsRefused)
 {
     TGridModel model = Board();
     EXPECT_THROW(model.Cell(15, 0), std::out_of_range);
-    EXPECT_THROW(model.SetCell(0, -1, "X"), std::out_of_range);
+    EXPECT_THROW(model.Write(0, -1, "X"), std::out_of_range);
     EXPECT_THROW(model.MoveCurrent(-1, 0), std::out_of_range);
 }
 
 TEST(GridModel, ANewSizeEmptiesTheCellsAndMakesTheFirstCurrent)
 {
     TGridModel model = Board();
-    model.SetCell(3, 3, "X");
+    model.Write(3, 3, "X");
     model.MoveCurrent(3, 3);
     model.SetSize(4, 2);
     EXPECT_EQ(model.Current(), (TGridCoord{0, 0}));
