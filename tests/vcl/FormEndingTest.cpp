@@ -3,13 +3,10 @@
 // that. Run under the sanitizers, with a screen reader's stand-in listening, so that the code
 // that tells a screen reader of the press runs after the handler.
 #include "tests/support/UserInput.h"
+#include "tests/vcl/ScreenReaderStandIn.h"
 #include "tests/vcl/TestForm.h"
 
-#include <QAccessible>
 #include <QPointer>
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 
 #include <ostream>
 
@@ -31,25 +28,21 @@ void PrintTo(const EndingCase& c, std::ostream* out)
     *out << c.Name;
 }
 
-QPlatformAccessibility* PlatformAccessibility()
-{
-    return QGuiApplicationPrivate::platformIntegration()->accessibility();
-}
-
 class FormEndedByItsHandler : public TestFormFixture, public testing::WithParamInterface<EndingCase> {
 protected:
     void SetUp() override
     {
         TestFormFixture::SetUp();
-        PlatformAccessibility()->setActive(true);
-        QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+        listening_.emplace();
     }
     void TearDown() override
     {
-        QAccessible::installUpdateHandler(nullptr);
-        PlatformAccessibility()->setActive(false);
+        listening_.reset();
         TestFormFixture::TearDown();
     }
+
+private:
+    std::optional<ScreenReaderStandIn> listening_;
 };
 
 TEST_P(FormEndedByItsHandler, GoesWithItsWindowAndNothingTouchesItAfter)
