@@ -37,9 +37,12 @@ class TStepNews {
 public:
     TStepNews(const TLabel& turnCaption, const TLabel& turn) : turnCaption_(turnCaption), turn_(turn) {}
 
-    void Say(const TStringGrid& board, std::vector<String> sentences) const
+    // afterTurn: what is said after the turn.
+    void Say(const TStringGrid& board, std::vector<String> sentences, const String& afterTurn = {}) const
     {
         sentences.push_back(String(turnCaption_.Caption) + " " + String(turn_.Caption));
+        if (!afterTurn.empty())
+            sentences.push_back(afterTurn);
         String message;
         for (String& sentence : sentences) {
             if (!sentence.ends_with('.'))
@@ -75,7 +78,8 @@ void SpeakBoard(TStringGrid& board, const TLabel& turnCaption, const TLabel& tur
             else
                 sentences.push_back(EmptyCell(Col, Row));
         }
-        news.Say(board, std::move(sentences));
+        // The press opened the cell's editor: the player hears the way back to the board.
+        news.Say(board, std::move(sentences), board.EditorMode() ? "Úprava pole, Escape vrátí plochu" : "");
     };
     board.OnCellsWritten = [&board, news](TObject*, const std::vector<TGridCoord>& cells) {
         std::vector<String> sentences;

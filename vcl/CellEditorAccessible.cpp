@@ -34,7 +34,7 @@ public:
         QAccessibleInterface* view = QAccessible::queryAccessibleInterface(Editor()->parentWidget());
         QAccessibleTableInterface* table = view ? view->tableInterface() : nullptr;
         // A view being destroyed no longer has a grid to ask.
-        if (table && view->isValid() && grid_.EditorOpen())
+        if (table && view->isValid() && grid_.EditorOpen() && !Editor()->isHidden())
             return table->cellAt(grid_.Current().Row, grid_.Current().Col);
         return view;
     }

@@ -87,8 +87,11 @@ public:
     {
         if (!grid_.EditorOpen() || !grid_.IsCurrent(column, row))
             return nullptr;
-        auto* editor = View()->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-        return editor ? QAccessible::queryAccessibleInterface(editor) : nullptr;
+        // An editor closed earlier may linger hidden until Qt deletes it.
+        for (QLineEdit* editor : View()->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!editor->isHidden())
+                return QAccessible::queryAccessibleInterface(editor);
+        return nullptr;
     }
 
 private:

@@ -112,7 +112,7 @@ QAccessibleInterface* CreateAccessible(const QString&, QObject* object)
 // Keys that end editing go to the grid; the rest edit the text.
 class GridView::CellEditor : public QLineEdit {
 public:
-    explicit CellEditor(GridView* view) : QLineEdit(view), view_(view) {}
+    CellEditor(GridView* view, const QString& text) : QLineEdit(text, view), view_(view) {}
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -164,34 +164,40 @@ void GridView::Show(const TGridChanges& changes)
 
 void GridView::ShowEditor()
 {
-    if (!editor_) {
-        // Made on first use: most games never open it, and a line edit costs start-up time.
-        editor_ = new CellEditor(this);
-        editor_->setFrame(false);
-        editor_->setTextMargins(0, 0, 0, 0);
-        editor_->setContentsMargins(0, 0, 0, 0);
-        // A context menu would open a nested event loop in the middle of a game.
-        editor_->setContextMenuPolicy(Qt::NoContextMenu);
-        QObject::connect(editor_, &QLineEdit::textEdited, this,
-                         [this](const QString& edited) { Change([&](TGridModel& model) { model.EditorEdited(FromQString(edited)); }); });
-    }
+    // A new editor for each opening, made with its text: a screen reader meets it as a new
+    // object, the child of the cell it edits, and hears the text with the editor, not as an edit.
     const TGridCoord current = model_.Current();
+    editor_ = new CellEditor(this, ToQString(model_.Cell(current.Col, current.Row)));
+    editor_->setFrame(false);
+    editor_->setTextMargins(0, 0, 0, 0);
+    editor_->setContentsMargins(0, 0, 0, 0);
+    // A context menu would open a nested event loop in the middle of a game.
+    editor_->setContextMenuPolicy(Qt::NoContextMenu);
+    QObject::connect(editor_, &QLineEdit::textEdited, this, [this](const QString& edited) {
+        Change([&](TGridModel& model) { model.EditorEdited(FromQString(edited)); });
+    });
     editor_->setFont(font());
     editor_->setGeometry(ToQRect(model_.CellBounds(current.Col, current.Row)).translated(ClientOrigin()));
     editor_->setAccessibleName(events_.EditorName ? events_.EditorName(current) : QString());
     editor_->show();
     editor_->setFocus(Qt::OtherFocusReason);
-    // The text goes in once the editor has the focus: a screen reader that hears of a caret
-    // moving in a focused editor before it hears of the focus takes the focus without a word.
-    editor_->setText(ToQString(model_.Cell(current.Col, current.Row)));
+}
+
+void GridView::ShowEditorOpenedByPress()
+{
+    if (model_.EditorOpen() && !editor_)
+        ShowEditor();
 }
 
 void GridView::HideEditor()
 {
-    if (!editor_ || editor_->isHidden())
+    if (!editor_)
         return;
-    const bool hadFocus = editor_->hasFocus();
-    editor_->hide();
+    QLineEdit* editor = std::exchange(editor_, nullptr);
+    const bool hadFocus = editor->hasFocus();
+    editor->hide();
+    // The editor may be closing from its own key handler.
+    editor->deleteLater();
     if (hadFocus)
         setFocus(Qt::OtherFocusReason);
 }
@@ -266,7 +272,12 @@ void GridView::MousePress(const QMouseEvent& event, bool isDouble)
     // The open editor gives the focus back to the frame before the press takes it.
     HideEditor();
     setFocus(Qt::MouseFocusReason);
-    Change([&](TGridModel& model) { model.Press(press.Cell, press.Button == mbLeft, isDouble); });
+    model_.Press(press.Cell, press.Button == mbLeft, isDouble);
+    TGridChanges changes = model_.TakeChanges();
+    // An editor that the press opens shows once the program has handled the press, with the
+    // text that the program gave the cell (see ShowEditorOpenedByPress).
+    changes.EditorOpened = false;
+    Show(changes);
     // Last: the program's handling of the press may destroy the view.
     if (events_.Pressed)
         events_.Pressed(press);

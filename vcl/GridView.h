@@ -23,7 +23,8 @@ struct GridPress {
 };
 
 struct GridViewEvents {
-    // Runs after the grid's own handling of a press on the client area outside the open editor.
+    // Runs after the grid's own handling of a press on the client area outside the open editor;
+    // an editor that the press opened shows once it calls ShowEditorOpenedByPress.
     std::function<void(const GridPress&)> Pressed;
     // The keys brought the user to the current cell, or the grid took the focus other than by a
     // press, while a screen reader listens.
@@ -49,8 +50,11 @@ public:
     QSize ClientSize() const { return contentsRect().size(); }
     // The cell under a point in client coordinates; invalid where none is.
     TGridCoord CellAtClientPoint(QPoint point) const;
-    // The in-cell editor, or null before it is first shown.
+    // The in-cell editor while it is open, else null.
     QLineEdit* Editor() const { return editor_; }
+    // After the program has handled a press (see GridViewEvents::Pressed): shows the editor
+    // that the press opened.
+    void ShowEditorOpenedByPress();
 
 protected:
     bool event(QEvent* event) override;
@@ -77,7 +81,7 @@ private:
 
     TGridModel model_;
     GridViewEvents events_;
-    QLineEdit* editor_ = nullptr; // a child widget: Qt's parent tree owns it
+    QLineEdit* editor_ = nullptr; // a child widget while open: Qt's parent tree owns it
     DesignTextCache cellText_;
     bool boardIntroduced_ = false; // a screen reader has heard of the board taking the focus
 };

@@ -149,8 +149,10 @@ void TStringGrid::Loaded()
 
 void TStringGrid::MouseDownReceived(const GridPress& press)
 {
-    if (!OnMouseDown)
+    if (!OnMouseDown) {
+        View().ShowEditorOpenedByPress();
         return;
+    }
     const TGridCoord cell = press.Cell;
     const String textBefore = cell.Valid() ? GetCell(cell.Col, cell.Row) : String();
     const TComponentLife life = Life();
@@ -160,6 +162,7 @@ void TStringGrid::MouseDownReceived(const GridPress& press)
     if (!life.Alive())
         return;
     pressing_ = false;
+    View().ShowEditorOpenedByPress();
     if (OnMouseDownHandled && ScreenReaderListening())
         OnMouseDownHandled(this, cell.Col, cell.Row, textBefore);
 }

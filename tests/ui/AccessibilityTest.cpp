@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QAccessibleEvent>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -205,7 +207,7 @@ TEST_F(Accessibility, APressThatClosesTheEditorIsToldOnce)
     ASSERT_FALSE(Grid()->EditorMode());
     const std::vector<QString> expected = {
         "X, sloupec 4, řádek 8. Hraje hráč: 2.",
-        "Pole sloupec 4, řádek 8 už obsahuje X. Hraje hráč: 1.",
+        "Pole sloupec 4, řádek 8 už obsahuje X. Hraje hráč: 1. Úprava pole, Escape vrátí plochu.",
         "X, sloupec 6, řádek 6. Hraje hráč: 2.",
     };
     EXPECT_EQ(Announcements(), expected);
@@ -310,14 +312,18 @@ TEST_F(Accessibility, TheEditorIsTheChildOfItsCellAndEditsAsTypingDoes)
     EXPECT_EQ(Announcements(), afterEditing);
 }
 
-TEST_F(Accessibility, TheEditorClosedTakesNoEditsForAnyCell)
+// Each opening makes an editor of its own; a closed one takes no edits until Qt deletes it.
+TEST_F(Accessibility, TheEditorClosedTakesNoEditsForAnyCellAndGoes)
 {
     WidgetOf(Grid())->setFocus();
     user_input::Key(Grid(), Qt::Key_F2);
-    QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    const QPointer<QWidget> editorWidget = QApplication::focusWidget();
+    QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(editorWidget);
     ASSERT_TRUE(editor && editor->editableTextInterface());
-    user_input::Key(Grid(), Qt::Key_Escape);
-    user_input::Key(Grid(), Qt::Key_Right); // another cell is current now
+    const QAccessible::Id id = QAccessible::uniqueId(editor);
+    // Closed by Escape as the editor gets it, with nothing else handled yet.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(editorWidget, &escape);
     ASSERT_FALSE(Grid()->EditorMode());
 
     EXPECT_FALSE(editor->state().editable);
@@ -325,7 +331,16 @@ TEST_F(Accessibility, TheEditorClosedTakesNoEditsForAnyCell)
     editor->editableTextInterface()->replaceText(0, 1, QStringLiteral("X"));
     editor->setText(QAccessible::Value, QStringLiteral("O"));
     EXPECT_EQ(CellText(0, 0), "");
-    EXPECT_EQ(CellText(1, 0), "");
+    EXPECT_EQ(editor->parent(), Of(Grid())) << "a closed editor is no cell's child";
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editorWidget.isNull());
+    EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+    user_input::Key(Grid(), Qt::Key_F2);
+    EXPECT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_NE(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(QApplication::focusWidget())), id)
+        << "the next opening is a new editor";
+    user_input::Key(Grid(), Qt::Key_Escape);
     PressCell(1, 1);
     ExpectWindowShowsGame();
 }
