@@ -61,6 +61,8 @@ private:
 
 void SpeakBoard(TStringGrid& board, const TLabel& turnCaption, const TLabel& turn)
 {
+    // Whose turn it is can be asked at any moment with the screen reader's status bar command.
+    ShowAsStatusBar(turn);
     const TStepNews news(turnCaption, turn);
     // The labels are the board's neighbours on its form, which destroys the three together.
     board.OnCellEntered = [&board](TObject*, int Col, int Row) {

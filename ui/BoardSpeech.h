@@ -5,5 +5,6 @@
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
 
-// board speaks its news with the turn that turnCaption ("Hraje hráč:") and turn ("2") show.
+// board speaks its news with the turn that turnCaption ("Hraje hráč:") and turn ("2") show;
+// turn is the window's status bar.
 void SpeakBoard(TStringGrid& board, const TLabel& turnCaption, const TLabel& turn);

@@ -5,6 +5,7 @@
 #include "vcl/QtSupport.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPointer>
 #include <QWidget>
 
@@ -40,7 +41,8 @@ private:
 };
 
 // A window's latest announcements. The screen reader reads a text some time after it shows,
-// so the last few stay registered; the window's child, they go with it.
+// and keys held down show one after another faster than it reads: the last 64 stay
+// registered, so that none is gone before it is read. The window's child, they go with it.
 class Announcements : public QObject {
 public:
     explicit Announcements(QWidget* window) : QObject(window), window_(window) {}
@@ -62,7 +64,7 @@ public:
 
     void Show(const QString& text)
     {
-        constexpr std::size_t Kept = 8;
+        constexpr std::size_t Kept = 64;
         if (shown_.size() == Kept) {
             QAccessible::deleteAccessibleInterface(shown_.front());
             shown_.pop_front();
@@ -78,6 +80,30 @@ private:
     std::deque<QAccessible::Id> shown_; // the newest last
 };
 
+// A control known as the status bar: named by the text it shows unless it has a name of its
+// own; the labels that label it stay its labels.
+class StatusBarAccessible : public QAccessibleWidget {
+public:
+    explicit StatusBarAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StatusBar) {}
+
+    // Qt would name it by its label; the label stays a relation.
+    QString text(QAccessible::Text type) const override
+    {
+        if (type != QAccessible::Name)
+            return QAccessibleWidget::text(type);
+        const QString own = widget()->accessibleName();
+        return own.isEmpty() ? widget()->property("text").toString() : own;
+    }
+};
+
+constexpr char StatusBarProperty[] = "vclStatusBar";
+
+QAccessibleInterface* CreateStatusBarAccessible(const QString&, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget && widget->property(StatusBarProperty).toBool() ? new StatusBarAccessible(widget) : nullptr;
+}
+
 } // namespace
 
 bool ScreenReaderListening()
@@ -90,4 +116,15 @@ void Announce(const TControl& control, const String& text)
     if (!ScreenReaderListening())
         return;
     Announcements::Of(WidgetOf(control)->window()).Show(ToQString(text));
+}
+
+void ShowAsStatusBar(const TControl& control)
+{
+    static const bool installed = (QAccessible::installFactory(&CreateStatusBarAccessible), true);
+    static_cast<void>(installed);
+    QWidget* widget = WidgetOf(control);
+    widget->setProperty(StatusBarProperty, true);
+    // A text set earlier may have made its accessible already, in the role of its class.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget); made && made->role() != QAccessible::StatusBar)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }

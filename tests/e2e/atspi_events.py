@@ -1,5 +1,6 @@
 # Records what the game tells assistive technology over AT-SPI: focus changes and the
-# notifications it shows, one line each with the source's parent, until it is stopped.
+# notifications it shows, one line each with the source's parent (a table cell with its row and
+# column), until it is stopped.
 import sys
 
 import pyatspi
@@ -7,7 +8,12 @@ from gi.repository import GLib
 
 
 def describe(accessible):
-    return "%s|%s" % (accessible.getRoleName(), accessible.name)
+    text = "%s|%s" % (accessible.getRoleName(), accessible.name)
+    if accessible.getRoleName() == "table cell":
+        table = accessible.parent.queryTable()
+        index = accessible.getIndexInParent()
+        text += " at row %d, column %d" % (table.getRowAtIndex(index), table.getColumnAtIndex(index))
+    return text
 
 
 def record(event):

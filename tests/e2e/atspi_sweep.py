@@ -3,7 +3,7 @@
 # fails on a call that gets no answer in time. An error is an answer.
 # Usage: atspi_sweep.py find ROLE NAME          prints the object's path (first match, depth first)
 #        atspi_sweep.py child PATH INDEX        prints the path of a child
-#        atspi_sweep.py texts                   prints the name of every cell and of every label
+#        atspi_sweep.py texts                   prints the name of every cell, label and status bar
 #        atspi_sweep.py sweep PATH              sweeps one object; prints the number of calls and
 #                                               the slowest call
 #        atspi_sweep.py call PATH IFACE METHOD SIGNATURE JSON_ARGS   one call, its answer printed
@@ -84,8 +84,8 @@ def texts():
             for index in range(prop(NAME, path, ACCESSIBLE, "ChildCount")):
                 print("cell %d|%s" % (index, prop(NAME, child(path, index), ACCESSIBLE, "Name")))
             return
-        if role == "label":
-            print("label|%s" % prop(NAME, path, ACCESSIBLE, "Name"))
+        if role in ("label", "status bar"):
+            print("%s|%s" % (role, prop(NAME, path, ACCESSIBLE, "Name")))
         for c in children(path):
             walk(c)
     walk(ROOT)

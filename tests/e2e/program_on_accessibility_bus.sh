@@ -32,15 +32,15 @@ press() {
 # X at column 4, row 8; O at column 10, row 3, which stays the current cell; player 1 to move.
 press 3 7
 press 9 2
-turn_is() { client texts | grep -xF "label|$1" >/dev/null; }
-wait_for 10 turn_is 1 || fail "the turn did not come back to player 1: $(client texts | grep label)"
+turn_is() { client texts | grep -xF "status bar|$1" >/dev/null; }
+wait_for 10 turn_is 1 || fail "the turn did not come back to player 1: $(client texts | grep -v "^cell")"
 
 still_running() { kill -0 "$game" 2>/dev/null || fail "the program ended: $(cat "$work/stderr")"; }
 no_sanitizer_report() {
     ! grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/stderr" ||
         fail "a sanitizer reported: $(cat "$work/stderr")"
 }
-# What the calls must not change: every cell's text and the labels, and the window's pixels.
+# What the calls must not change: every cell's text, the labels and the turn, and the window's pixels.
 record() {
     client texts >"$work/$1.texts"
     shot "$1"
@@ -72,12 +72,14 @@ sweep child "$table" $((7 * 15 + 3))
 sweep child "$table" 0
 sweep find "push button" "Nová hra"
 sweep find "push button" "Konec"
-sweep find label 1
+sweep find label "Hraje hráč:"
+sweep find "status bar" 1
 client call "$table" org.a11y.atspi.Component GrabFocus "" "[]" >/dev/null
 sleep 1
 unchanged_since board
 
-# The open editor takes edits, into its own cell only; closed, it takes none.
+# The open editor takes edits, into its own cell only; closed, it takes none, and once Qt has
+# deleted it (each opening makes a new one), every call to its path is still answered.
 xdotool key F2
 current=$(client child "$table" $((2 * 15 + 9)))
 editor_of_current() { client child "$current" 0; }

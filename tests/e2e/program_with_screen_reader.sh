@@ -11,11 +11,10 @@
 #          at start whatever the screen reader's state).
 set -euo pipefail
 source "$(dirname "$0")/desktop_session.sh"
+source "$(dirname "$0")/screen_reader.sh"
 here=$(dirname "$0")
 program=$1 order=$2
 
-command -v orca >/dev/null || skip "orca is not installed"
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
 if [[ $order == later ]]; then start_desktop_session off-screen; else start_desktop_session; fi
 
 start_program() {
@@ -27,32 +26,7 @@ start_program() {
 window_shown() { test -n "$(find_window Form2)"; }
 if [[ $order == later ]]; then start_program; fi
 
-# The user's own screen reader is left alone: Orca's replace option would stop every Orca of this
-# user (and leaves a timer behind that breaks Orca 48's debug record two seconds in).
-# The PIDs of this user's Orcas.
-orcas() {
-    local process
-    for process in /proc/[0-9]*; do
-        [[ -O $process && "$(cat "$process/comm" 2>/dev/null)" == orca ]] && echo "${process#/proc/}"
-    done
-    return 0
-}
-[[ -z "$(orcas)" ]] || skip "an Orca of this user runs already; the test does not stop it"
-# Orca buffers its debug file unless it is a terminal: it runs in one of its own, which
-# `script` copies to the file as it comes, and in a session of its own, whose end does not take
-# this script with it.
-script --quiet --flush --command \
-    "orca --disable braille --user-prefs '$work/prefs' --debug-file=/dev/tty" \
-    "$work/orca.out" >"$work/orca.log" 2>&1 </dev/null &
-pids+=($!)
-# Orca is up once it is an application on the accessibility bus itself.
-orca_started() {
-    /usr/bin/python3 -c 'import pyatspi, sys
-sys.exit(not any(a and a.name == "orca" for a in pyatspi.Registry.getDesktop(0)))' 2>/dev/null
-}
-wait_for 60 orca_started || skip "Orca did not start: $(tail -n 5 "$work/orca.out")"
-# No Orca of this user ran before: the one that runs now is the test's, stopped with the rest.
-pids+=($(orcas))
+start_orca
 
 /usr/bin/python3 "$here/atspi_events.py" 600 >"$work/events" 2>&1 &
 pids+=($!)
@@ -61,26 +35,6 @@ wait_for 20 grep -q listening "$work/events" || skip "no AT-SPI listener: $(cat 
 [[ $order == later ]] || start_program
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 
-# What Orca said, a line each, judged by its words: Orca 43 writes 'text'{...} and Orca 48
-# 'text' {...}, and they differ in the full stop at the end.
-words() { sed -E 's/[[:space:].]+$//'; }
-# Orca 48 says "notification" apart from the notification's text.
-spoken() {
-    grep -a "SPEECH OUTPUT:" "$work/orca.out" | sed -E "s/.*SPEECH OUTPUT: '(.*)' ?(\{.*)?\r?$/\1/" | words |
-        sed '/^notification$/{N;s/\n/ /}'
-}
-heard=0 # the lines of speech that the test has gone past
-# The number, counted after the lines heard, of the first line that is exactly $1 (with $2 -F,
-# that holds $1), if any.
-line_after_heard() {
-    { spoken | tail -n +$((heard + 1)) | grep -n "${2:--xF}" -m 1 -- "$(words <<<"$1")" | cut -d: -f1; } || true
-}
-says_next() { test -n "$(line_after_heard "$@")"; }
-# Waits for Orca to say exactly $1 (with $2 -F, within a line) after what the test heard so far.
-expect_speech() {
-    wait_for 30 says_next "$@" || fail "Orca did not say \"$1\" after line $heard; it said:$(printf '\n  %s' "$(spoken)")"
-    heard=$((heard + $(line_after_heard "$@")))
-}
 press() {
     xdotool mousemove --window "$window" "$(cell_middle "$1" "$client_left")" "$(cell_middle "$2" "$client_top")" \
         click "${3:-1}"
@@ -125,12 +79,12 @@ expect_speech "notification ab cd, sloupec 1, řádek 1."
 /usr/bin/python3 "$here/tree.py" $((7 * 15 + 3)) 2>&1 | sed 's/^\( *\)push button|/\1button|/' >"$work/tree" ||
     fail "reading the tree: $(cat "$work/tree")"
 for line in "frame|Form2||" "  table|Hrací plocha|15 × 15 polí, hraje se stiskem myši|" "    225 cells" \
-    "    cell 108: row 7, column 3, text X" "  label|2||Hraje hráč:" "  button|Nová hra||"; do
+    "    cell 108: row 7, column 3, text X" "  status bar|2||Hraje hráč:" "  button|Nová hra||"; do
     grep -qxF -- "$line" "$work/tree" || fail "the tree lacks \"$line\":$(printf '\n  %s' "$(cat "$work/tree")")"
 done
-grep -q "object:state-changed:focused table cell|X in table|Hrací plocha" "$work/events" ||
+grep -q "object:state-changed:focused table cell|X at row 7, column 3 in table|Hrací plocha" "$work/events" ||
     fail "no focus on the pressed cell: $(cat "$work/events")"
-grep -q "object:state-changed:focused text|Pole sloupec 1, řádek 1 in table cell|" "$work/events" ||
+grep -q "object:state-changed:focused text|Pole sloupec 1, řádek 1 in table cell| at row 0, column 0" "$work/events" ||
     fail "the editor had no focus as the child of its cell: $(cat "$work/events")"
 
 # "Nová hra" by the keyboard: Tab from the board, Space.

@@ -119,16 +119,24 @@ TEST_F(Accessibility, WindowIsAFrameThatListsTheSixControlsByName)
     for (int i = 0; i < window->childCount(); ++i)
         children.emplace(window->child(i)->text(QAccessible::Name), window->child(i)->role());
     const std::map<QString, QAccessible::Role> expected = {
-        {"Mřížkovka", QAccessible::StaticText}, {"1", QAccessible::StaticText},
+        {"Mřížkovka", QAccessible::StaticText}, {"1", QAccessible::StatusBar},
         {"Hraje hráč:", QAccessible::StaticText}, {"Nová hra", QAccessible::Button},
         {"Konec", QAccessible::Button},         {"Hrací plocha", QAccessible::Table}};
     EXPECT_EQ(children, expected);
     EXPECT_EQ(Of(Grid())->text(QAccessible::Description), "15 × 15 polí, hraje se stiskem myši");
 }
 
-TEST_F(Accessibility, TurnNumberIsLabelledByItsCaption)
+// The turn is the window's status bar, labelled by its caption, which a screen reader's status
+// bar command reads at any moment.
+TEST_F(Accessibility, TurnNumberIsTheStatusBarLabelledByItsCaption)
 {
-    const auto labels = Of(Form2->Label2)->relations(QAccessible::Label);
+    QAccessibleInterface* turn = Of(Form2->Label2);
+    EXPECT_EQ(turn->role(), QAccessible::StatusBar);
+    EXPECT_EQ(turn->text(QAccessible::Name), "1");
+    PressCell(0, 0);
+    EXPECT_EQ(turn->text(QAccessible::Name), "2");
+    EXPECT_EQ(Of(Form2->Label3)->role(), QAccessible::StaticText);
+    const auto labels = turn->relations(QAccessible::Label);
     ASSERT_EQ(labels.size(), 1);
     EXPECT_EQ(labels.front().first->text(QAccessible::Name), "Hraje hráč:");
     EXPECT_TRUE(Of(Form2->Label1)->relations(QAccessible::Label).isEmpty());

@@ -1,0 +1,102 @@
+#!/bin/bash
+# A blind player's game: the built program with Orca in a desktop session, played with Orca's
+# own keys alone. Each move is arrow keys to a cell and Orca's left click (KP_Divide, which
+# presses the mouse on the focused cell); the press opens the cell's editor, as a press on the
+# current cell does, and the way back, Escape, is heard and taken. Five moves, a press on a
+# marked cell, the turn asked for twice with Orca's status bar command (Orca+KP_Enter twice),
+# and "Nová hra". Checks the board and the turn, and that Orca's record holds each move's news
+# once, no empty news, and the editor named by its own cell at each opening. Skipped (77)
+# where Orca or the bus cannot start.
+# Usage: program_played_with_orca_keys.sh PROGRAM
+set -euo pipefail
+source "$(dirname "$0")/desktop_session.sh"
+source "$(dirname "$0")/screen_reader.sh"
+here=$(dirname "$0")
+program=$1
+
+start_desktop_session
+start_orca
+/usr/bin/python3 "$here/atspi_events.py" 600 >"$work/events" 2>&1 &
+pids+=($!)
+wait_for 20 grep -q listening "$work/events" || skip "no AT-SPI listener: $(cat "$work/events")"
+"$program" 2>"$work/stderr" &
+pids+=($!)
+window_shown() { test -n "$(find_window Form2)"; }
+wait_for 20 window_shown || fail "the window did not appear"
+xdotool windowactivate --sync "$(find_window Form2)" >/dev/null 2>&1 || true
+
+expect_speech "Form2 frame."
+expect_speech "notification Prázdné, sloupec 1, řádek 1."
+
+# The cell editor took the focus as the child of the cell at row $1, column $2 (from 0), named
+# by that cell's place $3, and Orca named no other cell's editor.
+editor_opened_on() {
+    wait_for 10 grep -qF "object:state-changed:focused text|Pole $3 in table cell|$4 at row $1, column $2" \
+        "$work/events" || fail "no editor of the cell at row $1, column $2: $(grep focused "$work/events")"
+    ! spoken | grep "^Pole .* text$" | grep -vxF "Pole $3 text" | grep -vxF -f "$work/editors" ||
+        fail "Orca named another cell's editor:$(printf '\n  %s' "$(spoken)")"
+    echo "Pole $3 text" >>"$work/editors"
+}
+touch "$work/editors"
+# A move: the keys to the cell, what Orca says of the cell reached, then Orca's click and what
+# the move was, then Escape back to the board. $1: the keys; $2, $3: the cell's row and column
+# from 0; $4: the mark; $5: the player to move after it.
+news=() # each move's news, to count in the record at the end
+move() {
+    local key place="sloupec $(($3 + 1)), řádek $(($2 + 1))"
+    for key in $1; do xdotool key "$key"; done
+    expect_speech "notification Prázdné, $place."
+    xdotool key KP_Divide
+    # The move with the way back, once the editor has opened on its cell.
+    news+=("notification $4, $place. Hraje hráč: $5. Úprava pole, Escape vrátí plochu.")
+    expect_speech "${news[-1]}"
+    editor_opened_on "$2" "$3" "$place" "$4"
+    xdotool key Escape
+    expect_speech "notification $4, $place."
+}
+# Orca's status bar command: the Orca key held, KP_Enter pressed twice.
+ask_turn() {
+    xdotool keydown Insert key KP_Enter KP_Enter keyup Insert
+    expect_speech "Hraje hráč: $1" -F
+    spoken | tail -n +"$heard" | head -n 1 | grep -q "status *bar" || fail "the turn was not read as the status bar: $(spoken | tail -n +"$heard" | head -n 1)"
+}
+
+move "Right" 0 1 X 2
+ask_turn 2
+move "Down" 1 1 O 1
+move "Right" 1 2 X 2
+move "Up" 0 2 O 1
+move "Down Down" 2 2 X 2
+# A press on a marked cell: the mark stays, the turn passes.
+xdotool key Up
+expect_speech "notification X, sloupec 3, řádek 2."
+xdotool key KP_Divide
+news+=("notification Pole sloupec 3, řádek 2 už obsahuje X. Hraje hráč: 1. Úprava pole, Escape vrátí plochu.")
+expect_speech "${news[-1]}"
+editor_opened_on 1 2 "sloupec 3, řádek 2" X
+xdotool key Escape
+expect_speech "notification X, sloupec 3, řádek 2."
+ask_turn 1
+
+# The board and the turn as the program shows them over AT-SPI: each played cell's text.
+/usr/bin/python3 "$here/tree.py" 1 16 17 2 32 >"$work/tree" 2>&1 || fail "reading the tree: $(cat "$work/tree")"
+for line in "    cell 1: row 0, column 1, text X" "    cell 16: row 1, column 1, text O" \
+    "    cell 17: row 1, column 2, text X" "    cell 2: row 0, column 2, text O" \
+    "    cell 32: row 2, column 2, text X" "  status bar|1||Hraje hráč:"; do
+    grep -qxF -- "$line" "$work/tree" || fail "the game shows no \"$line\":$(printf '\n  %s' "$(cat "$work/tree")")"
+done
+
+# "Nová hra": Tab from the board, Space; the player to move stays.
+xdotool key Tab
+xdotool key space
+news+=("notification Všechna pole jsou prázdná. Hraje hráč: 1.")
+expect_speech "${news[-1]}"
+
+# Each step's news once, and no news without its text.
+for said in "${news[@]}"; do
+    count=$(spoken | grep -cxF -- "$(words <<<"$said")" || true)
+    [[ $count == 1 ]] || fail "Orca said \"$said\" $count times:$(printf '\n  %s' "$(spoken)")"
+done
+! spoken | grep -qx "notification" || fail "Orca read an empty notification:$(printf '\n  %s' "$(spoken)")"
+echo "Orca said:"
+spoken | sed 's/^/  /'
