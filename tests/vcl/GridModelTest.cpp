@@ -13,6 +13,14 @@ void PrintTo(const TGridCoord& cell, std::ostream* out)
 
 namespace {
 
+// A row of a table of cases prints as its name.
+template <class Row>
+    requires requires(const Row& row) { row.Name; }
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.Name;
+}
+
 // The board as the game's window has it: 15 x 15 cells of 17 pixels, lines 2 pixels wide,
 // a 285-pixel client area.
 TGridModel Board()
@@ -70,11 +78,6 @@ struct MoveCase {
     TGridMove Move;
     TGridCoord To;
 };
-
-void PrintTo(const MoveCase& c, std::ostream* out)
-{
-    *out << c.Name;
-}
 
 class GridModelMove : public testing::TestWithParam<MoveCase> {};
 
@@ -136,11 +139,6 @@ struct PressCase {
     bool EditorAfter;
     TGridCoord CurrentAfter;
 };
-
-void PrintTo(const PressCase& c, std::ostream* out)
-{
-    *out << c.Name;
-}
 
 class GridModelPress : public testing::TestWithParam<PressCase> {};
 
