@@ -4,9 +4,9 @@
 # presses the mouse on the focused cell); the press opens the cell's editor, as a press on the
 # current cell does, and the way back, Escape, is heard and taken. Five moves, a press on a
 # marked cell, the turn asked for twice with Orca's status bar command (Orca+KP_Enter twice),
-# and "Nová hra". Checks the board and the turn, and that Orca's record holds each move's news
-# once, no empty news, and the editor named by its own cell at each opening. Skipped (77)
-# where Orca or the bus cannot start.
+# twelve Right arrows 30 ms apart, and "Nová hra". Checks the board and the turn, and that
+# Orca's record holds each move's news once, no empty news, and the editor named by its own
+# cell at each opening. Skipped (77) where Orca or the bus cannot start.
 # Usage: program_played_with_orca_keys.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/desktop_session.sh"
@@ -77,6 +77,12 @@ editor_opened_on 1 2 "sloupec 3, řádek 2" X
 xdotool key Escape
 expect_speech "notification X, sloupec 3, řádek 2."
 ask_turn 1
+# Keys faster than Orca reads: each cell's news is still there when Orca reads it.
+for _ in $(seq 12); do
+    xdotool key Right
+    sleep 0.03
+done
+expect_speech "notification Prázdné, sloupec 15, řádek 2."
 
 # The board and the turn as the program shows them over AT-SPI: each played cell's text.
 /usr/bin/python3 "$here/tree.py" 1 16 17 2 32 >"$work/tree" 2>&1 || fail "reading the tree: $(cat "$work/tree")"
