@@ -11,7 +11,6 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include <cmath>
 
 namespace {
 
