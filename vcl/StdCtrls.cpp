@@ -11,7 +11,6 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-
 namespace {
 
 // A caption drawn as the design measured it: its baseline the font's Windows ascent below
