@@ -266,11 +266,6 @@ GridAccessible* ListeningTable(QWidget* view)
 
 namespace grid_accessible {
 
-bool Listening(QWidget* view)
-{
-    return ListeningTable(view) != nullptr;
-}
-
 void CurrentCellFocused(QWidget* view, int column, int row)
 {
     GridAccessible* table = ListeningTable(view);

@@ -12,8 +12,6 @@ QAccessibleInterface* NewGridAccessible(QWidget* view, const TGridModel& model);
 // nothing while no screen reader listens.
 namespace grid_accessible {
 
-// Whether a screen reader listens to view.
-bool Listening(QWidget* view);
 // The current cell moved, or the grid took the focus: the cell is the focused descendant.
 void CurrentCellFocused(QWidget* view, int column, int row);
 void CellTextChanged(QWidget* view, int column, int row);

@@ -1,5 +1,6 @@
 #include "vcl/GridView.h"
 
+#include "vcl/Accessibility.h"
 #include "vcl/CellEditorAccessible.h"
 #include "vcl/GridAccessible.h"
 #include "vcl/QtSupport.h"
@@ -359,7 +360,7 @@ void GridView::FocusEntered(Qt::FocusReason reason)
     const TGridCoord current = model_.Current();
     if (byPress || boardIntroduced_)
         grid_accessible::CurrentCellFocused(this, current.Col, current.Row);
-    boardIntroduced_ = boardIntroduced_ || grid_accessible::Listening(this);
+    boardIntroduced_ = boardIntroduced_ || ScreenReaderListening();
     // A press tells of its own cell.
     if (!byPress)
         TellCellEntered();
@@ -367,7 +368,7 @@ void GridView::FocusEntered(Qt::FocusReason reason)
 
 void GridView::TellCellEntered()
 {
-    if (events_.CellEntered && hasFocus() && grid_accessible::Listening(this))
+    if (events_.CellEntered && hasFocus() && ScreenReaderListening())
         events_.CellEntered();
 }
 
