@@ -5,9 +5,9 @@
 #include "vcl/QtSupport.h"
 
 #include <QAccessibleWidget>
-#include <QLineEdit>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,8 +17,8 @@ class GridCellAccessible;
 // The grid as a table; its children are the cells, row by row.
 class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    GridAccessible(QWidget* view, const TGridModel& grid)
-        : QAccessibleWidget(view, QAccessible::Table), grid_(grid)
+    GridAccessible(QWidget* view, const TGridModel& grid, std::function<QWidget*()> editor)
+        : QAccessibleWidget(view, QAccessible::Table), grid_(grid), editor_(std::move(editor))
     {
     }
     ~GridAccessible() override;
@@ -87,15 +87,13 @@ public:
     {
         if (!grid_.EditorOpen() || !grid_.IsCurrent(column, row))
             return nullptr;
-        // An editor closed earlier may linger hidden until Qt deletes it.
-        for (QLineEdit* editor : View()->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
-            if (!editor->isHidden())
-                return QAccessible::queryAccessibleInterface(editor);
-        return nullptr;
+        QWidget* editor = editor_();
+        return editor ? QAccessible::queryAccessibleInterface(editor) : nullptr;
     }
 
 private:
     const TGridModel& grid_;
+    std::function<QWidget*()> editor_;
     mutable std::vector<QAccessible::Id> cells_; // registered lazily, released with the table
 };
 
@@ -288,7 +286,7 @@ void CellTextChanged(QWidget* view, int column, int row)
 
 } // namespace grid_accessible
 
-QAccessibleInterface* NewGridAccessible(QWidget* view, const TGridModel& model)
+QAccessibleInterface* NewGridAccessible(QWidget* view, const TGridModel& model, std::function<QWidget*()> editor)
 {
-    return new GridAccessible(view, model);
+    return new GridAccessible(view, model, std::move(editor));
 }

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+bool TGridChanges::Has(TGridEvent event) const
+{
+    return std::find(Events.begin(), Events.end(), event) != Events.end();
+}
+
 TGridModel::TGridModel()
 {
     SetSize(colCount_, rowCount_);
@@ -11,7 +16,7 @@ TGridModel::TGridModel()
 void TGridModel::SetSize(int colCount, int rowCount)
 {
     CloseEditor();
-    dragging_ = false;
+    EndDrag();
     colCount_ = colCount;
     rowCount_ = rowCount;
     cells_.assign(static_cast<std::size_t>(colCount_) * static_cast<std::size_t>(rowCount_), String());
@@ -79,8 +84,8 @@ void TGridModel::Write(int Col, int Row, std::string_view text)
     if (before == text)
         return;
     WriteCell(Col, Row, text);
-    if (editorOpen_ && IsCurrent(Col, Row))
-        changes_.EditorTextReplaced = true;
+    if (EditorOpen() && IsCurrent(Col, Row))
+        changes_.Events.push_back(TGridEvent::EditorTextReplaced);
 }
 
 void TGridModel::WriteCell(int Col, int Row, std::string_view text)
@@ -109,7 +114,7 @@ void TGridModel::MoveCurrent(int Col, int Row)
     Repaint(SelectedBlock());
     current_ = anchor_ = {Col, Row};
     Repaint(SelectedBlock());
-    changes_.CurrentMoved = true;
+    changes_.Events.push_back(TGridEvent::CurrentMoved);
 }
 
 void TGridModel::Move(TGridMove move)
@@ -140,9 +145,21 @@ void TGridModel::Move(TGridMove move)
     }
 }
 
+void TGridModel::StartDrag()
+{
+    if (state_ == TGridState::Browsing && Options.Contains(goRangeSelect))
+        state_ = TGridState::Dragging;
+}
+
+void TGridModel::EndDrag()
+{
+    if (Dragging())
+        state_ = TGridState::Browsing;
+}
+
 void TGridModel::DragTo(TGridCoord cell)
 {
-    if (!dragging_ || cell == anchor_)
+    if (!Dragging() || cell == anchor_)
         return;
     Repaint(SelectedBlock());
     anchor_ = cell;
@@ -151,32 +168,32 @@ void TGridModel::DragTo(TGridCoord cell)
 
 void TGridModel::OpenEditor(std::string_view text)
 {
+    if (EditorOpen())
+        return;
     // The user's own edit: the cell takes the text the editor starts with.
     WriteCell(current_.Col, current_.Row, text);
-    editorOpen_ = true;
-    changes_.EditorOpened = true;
-    changes_.EditorClosed = false;
+    state_ = TGridState::Editing;
+    changes_.Events.push_back(TGridEvent::EditorOpened);
 }
 
 void TGridModel::CloseEditor()
 {
-    if (!editorOpen_)
+    if (!EditorOpen())
         return;
-    editorOpen_ = false;
-    changes_.EditorClosed = true;
-    changes_.EditorOpened = false;
+    state_ = TGridState::Browsing;
+    changes_.Events.push_back(TGridEvent::EditorClosed);
     RepaintCell(current_);
 }
 
 void TGridModel::EditorEdited(std::string_view text)
 {
-    if (editorOpen_)
+    if (EditorOpen())
         WriteCell(current_.Col, current_.Row, text);
 }
 
 void TGridModel::Press(TGridCoord cell, bool leftButton, bool isDouble)
 {
-    const bool wasEditing = editorOpen_;
+    const bool wasEditing = EditorOpen();
     CloseEditor();
     if (!leftButton || !cell.Valid())
         return;

@@ -29,15 +29,26 @@ struct TGridRect {
 // The keys' moves of the current cell.
 enum class TGridMove { Left, Right, Up, Down, RowStart, RowEnd, GridStart, GridEnd, ColumnTop, ColumnBottom };
 
+// What the grid does with the user's input: one of these at a time. Editing is entered only by
+// OpenEditor and left only by CloseEditor.
+enum class TGridState { Browsing, Editing, Dragging };
+
+// What happened to the editor and the current cell, as it happened.
+enum class TGridEvent {
+    EditorOpened,
+    EditorClosed,
+    // The program wrote the cell that the open editor edits: the editor shows the new text.
+    EditorTextReplaced,
+    CurrentMoved,
+};
+
 // What operations changed since the changes were last taken.
 struct TGridChanges {
     std::vector<TGridRect> Repaint; // blocks of cells whose look changed
     std::vector<TGridCoord> Texts;  // cells whose text changed, each once
-    bool CurrentMoved = false;
-    bool EditorOpened = false;
-    bool EditorClosed = false;
-    // The program wrote the cell that the open editor edits: the editor shows the new text.
-    bool EditorTextReplaced = false;
+    // In their order, so that whoever shows them closes an editor before opening the next.
+    std::vector<TGridEvent> Events;
+    bool Has(TGridEvent event) const;
 };
 
 class TGridModel {
@@ -73,14 +84,16 @@ public:
     TGridRect SelectedBlock() const;
     void MoveCurrent(int Col, int Row);
     void Move(TGridMove move);
+    TGridState State() const { return state_; }
     // A left drag that started on a cell moves the selection's other corner.
-    void StartDrag() { dragging_ = Options.Contains(goRangeSelect); }
-    bool Dragging() const { return dragging_; }
+    void StartDrag();
+    bool Dragging() const { return state_ == TGridState::Dragging; }
     void DragTo(TGridCoord cell);
-    void EndDrag() { dragging_ = false; }
+    void EndDrag();
 
-    bool EditorOpen() const { return editorOpen_; }
-    // Opens the editor on the current cell with text, which the cell takes at once.
+    bool EditorOpen() const { return state_ == TGridState::Editing; }
+    // Opens the editor on the current cell with text, which the cell takes at once. An editor
+    // that is open already stays as it is.
     void OpenEditor(std::string_view text);
     void CloseEditor();
     // Text the user typed in the open editor; ignored while it is closed.
@@ -105,7 +118,6 @@ private:
     std::vector<String> cells_;
     TGridCoord current_{0, 0};
     TGridCoord anchor_{0, 0}; // the selection's other corner
-    bool dragging_ = false;
-    bool editorOpen_ = false;
+    TGridState state_ = TGridState::Browsing;
     TGridChanges changes_;
 };

@@ -6,6 +6,7 @@
 #include "vcl/QtSupport.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -102,7 +103,7 @@ void DrawFocusMark(QPainter& painter, const QRect& cell, const QColor& color)
 QAccessibleInterface* CreateAccessible(const QString&, QObject* object)
 {
     if (auto* view = dynamic_cast<GridView*>(object))
-        return NewGridAccessible(view, view->Model());
+        return NewGridAccessible(view, view->Model(), [view]() -> QWidget* { return view->Editor(); });
     auto* editor = qobject_cast<QLineEdit*>(object);
     auto* view = editor ? dynamic_cast<GridView*>(editor->parentWidget()) : nullptr;
     return view && view->Editor() == editor ? NewCellEditorAccessible(editor, view->Model()) : nullptr;
@@ -120,6 +121,12 @@ protected:
     {
         if (!view_->EditorKeyPress(*event))
             QLineEdit::keyPressEvent(event);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        view_->EditorLostFocus(this, event->reason());
     }
 
 private:
@@ -150,38 +157,52 @@ void GridView::Show(const TGridChanges& changes)
         // All a cell shows, its text, the selection and the focus mark, lies inside the cell.
         update(ToQRect({first.Left, first.Top, last.Right, last.Bottom}).translated(ClientOrigin()));
     }
-    if (changes.EditorClosed)
-        HideEditor();
-    const TGridCoord current = model_.Current();
-    if (changes.EditorTextReplaced && editor_)
-        editor_->setText(ToQString(model_.Cell(current.Col, current.Row)));
     for (const TGridCoord cell : changes.Texts)
         grid_accessible::CellTextChanged(this, cell.Col, cell.Row);
-    if (changes.EditorOpened)
-        ShowEditor();
-    if (changes.CurrentMoved)
-        grid_accessible::CurrentCellFocused(this, current.Col, current.Row);
+    const TGridCoord current = model_.Current();
+    for (const TGridEvent event : changes.Events) {
+        switch (event) {
+        case TGridEvent::EditorOpened:
+            ShowEditor();
+            break;
+        case TGridEvent::EditorClosed:
+            HideEditor();
+            break;
+        case TGridEvent::EditorTextReplaced:
+            if (editor_)
+                editor_->setText(ToQString(model_.Cell(current.Col, current.Row)));
+            break;
+        case TGridEvent::CurrentMoved:
+            grid_accessible::CurrentCellFocused(this, current.Col, current.Row);
+            break;
+        }
+    }
 }
 
 void GridView::ShowEditor()
 {
+    // The model opens the editor only when it is closed, and each closing hides the editor
+    // before the next opening shows one.
+    Q_ASSERT(!editor_);
     // A new editor for each opening, made with its text: a screen reader meets it as a new
     // object, the child of the cell it edits, and hears the text with the editor, not as an edit.
     const TGridCoord current = model_.Current();
-    editor_ = new CellEditor(this, ToQString(model_.Cell(current.Col, current.Row)));
-    editor_->setFrame(false);
-    editor_->setTextMargins(0, 0, 0, 0);
-    editor_->setContentsMargins(0, 0, 0, 0);
+    auto* editor = new CellEditor(this, ToQString(model_.Cell(current.Col, current.Row)));
+    editor_ = editor;
+    editor->setFrame(false);
+    editor->setTextMargins(0, 0, 0, 0);
+    editor->setContentsMargins(0, 0, 0, 0);
     // A context menu would open a nested event loop in the middle of a game.
-    editor_->setContextMenuPolicy(Qt::NoContextMenu);
-    QObject::connect(editor_, &QLineEdit::textEdited, this, [this](const QString& edited) {
-        Change([&](TGridModel& model) { model.EditorEdited(FromQString(edited)); });
+    editor->setContextMenuPolicy(Qt::NoContextMenu);
+    QObject::connect(editor, &QLineEdit::textEdited, this, [this, editor](const QString& edited) {
+        if (editor == editor_)
+            Change([&](TGridModel& model) { model.EditorEdited(FromQString(edited)); });
     });
-    editor_->setFont(font());
-    editor_->setGeometry(ToQRect(model_.CellBounds(current.Col, current.Row)).translated(ClientOrigin()));
-    editor_->setAccessibleName(events_.EditorName ? events_.EditorName(current) : QString());
-    editor_->show();
-    editor_->setFocus(Qt::OtherFocusReason);
+    editor->setFont(font());
+    editor->setGeometry(ToQRect(model_.CellBounds(current.Col, current.Row)).translated(ClientOrigin()));
+    editor->setAccessibleName(events_.EditorName ? events_.EditorName(current) : QString());
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
 }
 
 void GridView::ShowEditorOpenedByPress()
@@ -195,12 +216,26 @@ void GridView::HideEditor()
     if (!editor_)
         return;
     QLineEdit* editor = std::exchange(editor_, nullptr);
-    const bool hadFocus = editor->hasFocus();
-    editor->hide();
-    // The editor may be closing from its own key handler.
-    editor->deleteLater();
-    if (hadFocus)
+    // The grid takes the focus before the editor hides: hiding the focused editor would hand
+    // the focus to the next control in the window first.
+    if (editor->hasFocus())
         setFocus(Qt::OtherFocusReason);
+    editor->hide();
+    // The editor may be closing from its own key or focus handler.
+    editor->deleteLater();
+}
+
+void GridView::EditorLostFocus(const QLineEdit* editor, Qt::FocusReason reason)
+{
+    // The focus left the editor for another control, by a key, a press, a screen reader or the
+    // program: editing ends there. The window losing the focus to another window leaves it open.
+    if (editor != editor_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    // A press on the grid outside the editor moved the focus on its way in: the press ends the
+    // editing itself, as the model's press has to know that it closed the editor.
+    if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == this)
+        return;
+    Change([](TGridModel& model) { model.CloseEditor(); });
 }
 
 bool GridView::event(QEvent* event)
@@ -259,25 +294,25 @@ QPoint GridView::PointerInClient(const QMouseEvent& event) const
 void GridView::MousePress(const QMouseEvent& event, bool isDouble)
 {
     const std::optional<TMouseButton> button = ToMouseButton(event.button());
-    if (!button)
-        return;
     const QPoint pointer = PointerInClient(event);
     // A press that starts on the border is no press on the grid. Once the grid holds the
     // mouse (another button is down), every press reaches it, wherever it lies.
     const bool holdingMouse = (event.buttons() & ~event.button()) != Qt::NoButton;
-    if (!holdingMouse && !QRect(QPoint(0, 0), ClientSize()).contains(pointer))
+    if (!button || (!holdingMouse && !QRect(QPoint(0, 0), ClientSize()).contains(pointer))) {
+        // It still took the focus from the editor, which ends editing (see EditorLostFocus).
+        Change([](TGridModel& model) { model.CloseEditor(); });
         return;
+    }
 
     const GridPress press{*button, ToShiftState(event, isDouble), pointer.x(), pointer.y(),
                           CellAtClientPoint(pointer)};
-    // The open editor gives the focus back to the frame before the press takes it.
-    HideEditor();
+    // Qt gave the grid the focus as the press arrived, unless the grid holds the mouse.
     setFocus(Qt::MouseFocusReason);
     model_.Press(press.Cell, press.Button == mbLeft, isDouble);
     TGridChanges changes = model_.TakeChanges();
     // An editor that the press opens shows once the program has handled the press, with the
     // text that the program gave the cell (see ShowEditorOpenedByPress).
-    changes.EditorOpened = false;
+    std::erase(changes.Events, TGridEvent::EditorOpened);
     Show(changes);
     // Last: the program's handling of the press may destroy the view.
     if (events_.Pressed)
@@ -402,10 +437,14 @@ void GridView::PaintClient(QPainter& painter, const QRect& dirty)
             painter.fillRect(cell, palette().color(highlighted ? QPalette::Highlight : QPalette::Base));
             const String& text = model_.Cell(Col, Row);
             if (!text.empty()) {
+                painter.save();
+                // A text wider than its cell is cut at the cell's edge, not drawn over the next.
+                painter.setClipRect(cell, Qt::IntersectClip);
                 painter.setPen(palette().color(highlighted ? QPalette::HighlightedText : QPalette::Text));
                 // Two pixels in from the cell's top left, the baseline the font's design ascent below.
                 cellText.Draw(painter, QPointF(cell.left() + 2, cell.top() + 2 + cellText.Metrics().Ascent),
                               ToQString(text));
+                painter.restore();
             }
             if (current && focused && !model_.EditorOpen())
                 DrawFocusMark(painter, cell, palette().color(QPalette::Text));

@@ -64,8 +64,10 @@ private:
     class CellEditor;
 
     void Show(const TGridChanges& changes);
+    // The one way the editor widget comes and goes: as the model opens and closes the editor.
     void ShowEditor();
     void HideEditor();
+    void EditorLostFocus(const QLineEdit* editor, Qt::FocusReason reason);
 
     // The pointer's position in client coordinates, in whole logical pixels.
     QPoint PointerInClient(const QMouseEvent& event) const;
@@ -81,7 +83,9 @@ private:
 
     TGridModel model_;
     GridViewEvents events_;
-    QLineEdit* editor_ = nullptr; // a child widget while open: Qt's parent tree owns it
+    // A child widget while the model is editing, else null: Qt's parent tree owns it. An editor
+    // that closed lingers hidden until Qt deletes it, and is never this one.
+    QLineEdit* editor_ = nullptr;
     DesignTextCache cellText_;
     bool boardIntroduced_ = false; // a screen reader has heard of the board taking the focus
 };

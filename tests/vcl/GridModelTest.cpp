@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 void PrintTo(const TGridCoord& cell, std::ostream* out)
@@ -126,7 +127,7 @@ TEST(GridModel, APressOnTheCurrentCellOpensTheEditorWithItsText)
     model.Press({0, 0}, true, false);
     EXPECT_TRUE(model.EditorOpen());
     const TGridChanges changes = model.TakeChanges();
-    EXPECT_TRUE(changes.EditorOpened);
+    EXPECT_EQ(changes.Events, (std::vector<TGridEvent>{TGridEvent::EditorOpened}));
     EXPECT_TRUE(changes.Texts.empty()) << "the cell keeps its text";
     EXPECT_EQ(model.Cell(0, 0), "X");
 }
@@ -172,8 +173,7 @@ TEST(GridModel, WritesAreReportedOncePerChangedCell)
     model.Write(4, 4, ""); // already empty
     const TGridChanges changes = model.TakeChanges();
     EXPECT_EQ(changes.Texts, (std::vector<TGridCoord>{{2, 3}}));
-    EXPECT_FALSE(changes.EditorTextReplaced);
-    EXPECT_FALSE(changes.CurrentMoved);
+    EXPECT_TRUE(changes.Events.empty());
     EXPECT_TRUE(model.TakeChanges().Texts.empty()) << "taken changes are gone";
 }
 
@@ -183,9 +183,9 @@ TEST(GridModel, TheProgramsWriteOfTheEditedCellReplacesTheEditorsText)
     model.OpenEditor("a");
     model.TakeChanges();
     model.Write(1, 1, "X");
-    EXPECT_FALSE(model.TakeChanges().EditorTextReplaced);
+    EXPECT_FALSE(model.TakeChanges().Has(TGridEvent::EditorTextReplaced));
     model.Write(0, 0, "O");
-    EXPECT_TRUE(model.TakeChanges().EditorTextReplaced);
+    EXPECT_TRUE(model.TakeChanges().Has(TGridEvent::EditorTextReplaced));
 }
 
 TEST(GridModel, TypingReachesTheCellOnlyWhileTheEditorIsOpen)
@@ -208,7 +208,7 @@ TEST(GridModel, AMoveRepaintsTheOldAndTheNewCell)
     TGridModel model = Board();
     model.MoveCurrent(7, 8);
     const TGridChanges changes = model.TakeChanges();
-    EXPECT_TRUE(changes.CurrentMoved);
+    EXPECT_EQ(changes.Events, (std::vector<TGridEvent>{TGridEvent::CurrentMoved}));
     EXPECT_EQ(changes.Repaint, (std::vector<TGridRect>{{0, 0, 0, 0}, {7, 8, 7, 8}}));
 }
 
@@ -230,5 +230,50 @@ TEST(GridModel, ANewSizeEmptiesTheCellsAndMakesTheFirstCurrent)
     EXPECT_EQ(model.Cell(3, 1), "");
     EXPECT_THROW(model.Cell(0, 2), std::out_of_range);
 }
+
+// The editor's life as the changes tell it: each opening follows a closing, in the order they
+// happened, and an editor that is open already is not opened again.
+struct EditorLifeCase {
+    const char* Name;
+    std::function<void(TGridModel&)> Operations;
+    std::vector<TGridEvent> Events;
+    TGridState StateAfter;
+    const char* TextAfter; // of the cell (0, 0)
+};
+
+class GridModelEditorLife : public testing::TestWithParam<EditorLifeCase> {};
+
+TEST_P(GridModelEditorLife, ReportsEachOpeningAfterTheClosingBeforeIt)
+{
+    const EditorLifeCase& c = GetParam();
+    TGridModel model = Board();
+    c.Operations(model);
+    const TGridChanges changes = model.TakeChanges();
+    EXPECT_EQ(changes.Events, c.Events);
+    EXPECT_EQ(model.State(), c.StateAfter);
+    EXPECT_EQ(model.Cell(0, 0), c.TextAfter);
+}
+
+using E = TGridEvent;
+using S = TGridState;
+INSTANTIATE_TEST_SUITE_P(
+    GridModel, GridModelEditorLife,
+    testing::Values(
+        EditorLifeCase{"OpenWhileOpen", [](TGridModel& m) { m.OpenEditor("a"); m.OpenEditor(""); },
+                       {E::EditorOpened}, S::Editing, "a"},
+        EditorLifeCase{"CloseThenOpen", [](TGridModel& m) { m.OpenEditor("a"); m.CloseEditor(); m.OpenEditor("b"); },
+                       {E::EditorOpened, E::EditorClosed, E::EditorOpened}, S::Editing, "b"},
+        EditorLifeCase{"OpenThenClose", [](TGridModel& m) { m.OpenEditor("a"); m.CloseEditor(); },
+                       {E::EditorOpened, E::EditorClosed}, S::Browsing, "a"},
+        EditorLifeCase{"CloseWhileClosed", [](TGridModel& m) { m.CloseEditor(); }, {}, S::Browsing, ""},
+        EditorLifeCase{"OpenDuringADrag", [](TGridModel& m) { m.Press({0, 1}, true, false); m.MoveCurrent(0, 0); m.StartDrag(); m.OpenEditor("a"); },
+                       {E::CurrentMoved, E::CurrentMoved, E::EditorOpened}, S::Editing, "a"},
+        EditorLifeCase{"DragWhileEditing", [](TGridModel& m) { m.OpenEditor("a"); m.StartDrag(); },
+                       {E::EditorOpened}, S::Editing, "a"},
+        EditorLifeCase{"PressElsewhereWhileEditing", [](TGridModel& m) { m.OpenEditor("a"); m.Press({3, 3}, true, false); },
+                       {E::EditorOpened, E::EditorClosed, E::CurrentMoved}, S::Dragging, "a"},
+        EditorLifeCase{"NewSizeWhileEditing", [](TGridModel& m) { m.OpenEditor("a"); m.SetSize(15, 15); },
+                       {E::EditorOpened, E::EditorClosed}, S::Browsing, ""}),
+    [](const testing::TestParamInfo<EditorLifeCase>& row) { return std::string(row.param.Name); });
 
 } // namespace
