@@ -9,19 +9,30 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPoint>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <QtWidgets/private/qwidget_p.h>
+#include <QtWidgets/private/qwidgetrepaintmanager_p.h>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
 namespace board_on_screen {
 
-// The window's pixels once every repaint that is due has reached the screen.
+// The window's pixels once every repaint that is due has reached the screen. Qt may hold a
+// repaint back for a while, after a resize for one: read before it, the pixels would be those of
+// before, or whatever the new buffer's memory held.
 inline QImage Shown(const QWidget* window)
 {
+    const QWidgetRepaintManager* repaints = QWidgetPrivate::get(window)->maybeRepaintManager();
     QCoreApplication::processEvents();
+    if (!QTest::qWaitFor([repaints] { return !repaints || (repaints->dirtyRegion().isEmpty() && repaints->dirtyWidgetList().isEmpty()); }))
+        ADD_FAILURE() << "the window's repaint never came";
     return window->screen()->grabWindow(window->winId()).toImage();
 }
 
@@ -39,8 +50,9 @@ inline bool HasInk(const QImage& window, int Col, int Row)
     return false;
 }
 
-// Empty when every cell shows ink exactly where the grid holds text. An empty cell that the
-// open editor edits is left out: the editor's caret is ink of its own.
+// Empty when every cell that the window is large enough to show shows ink exactly where the grid
+// holds text other than spaces. A cell without such text that the open editor edits is left
+// out: the editor's caret is ink of its own.
 inline std::string Disagreement(const TStringGrid* grid)
 {
     const QImage shown = Shown(WidgetOf(grid)->window());
@@ -49,11 +61,15 @@ inline std::string Disagreement(const TStringGrid* grid)
         for (int Col = 0; Col < board::Cells; ++Col) {
             const String text = grid->GetCell(Col, Row);
             const bool edited = grid->EditorMode() && grid->Col() == Col && grid->Row() == Row;
-            if (text.empty() && edited)
+            // Spaces leave no ink.
+            const bool inked = text.find_first_not_of(' ') != String::npos;
+            const QPoint lastPixel(board::ClientLeft + board::CellStart(Col) + board::CellSize - 1,
+                                   board::ClientTop + board::CellStart(Row) + board::CellSize - 1);
+            if ((!inked && edited) || !shown.rect().contains(lastPixel))
                 continue;
-            if (HasInk(shown, Col, Row) != !text.empty())
+            if (HasInk(shown, Col, Row) != inked)
                 out << "cell " << Col << "," << Row << " holds '" << text << "' but shows "
-                    << (text.empty() ? "ink" : "none") << "; ";
+                    << (inked ? "none" : "ink") << "; ";
         }
     }
     return out.str();
