@@ -3,7 +3,8 @@
 # every method of the window, the board, two cells, both buttons, the open cell editor and the
 # closed one with hostile arguments, each call with a deadline. Fails on a call left without an
 # answer, on the program's end or a sanitizer's report, and on any change the calls made to the
-# board, the turn or the window's pixels. Skipped (77) where the bus cannot start.
+# board, the turn or the window's pixels. A client's focus on the board ends the cell editor's
+# editing, and the screen then shows what is typed next. Skipped (77) where the bus cannot start.
 # Usage: program_on_accessibility_bus.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/desktop_session.sh"
@@ -101,6 +102,25 @@ no_sanitizer_report
 client call "$table" org.a11y.atspi.Component GrabFocus "" "[]" >/dev/null
 sleep 1
 unchanged_since editor_closed
+
+# A client that gives the board the focus while the editor is open ends the editing there: the
+# letter typed next opens a new editor, and once it closes the screen shows the cell's text.
+xdotool key Right F2
+current=$(client child "$table" $((2 * 15 + 10)))
+wait_for 10 has_editor || fail "F2 opened no editor on the empty cell"
+client call "$table" org.a11y.atspi.Component GrabFocus "" "[]" >/dev/null
+sleep 1
+xdotool type x
+xdotool key Return Right Right
+holds_x() { client texts | grep -xF "cell $((2 * 15 + 10))|x" >/dev/null; }
+wait_for 10 holds_x || fail "the cell does not hold the x typed after the board took the focus"
+# Inside the cell, without its edge where the focus mark would lie.
+shows_ink() {
+    shot typed
+    local inside="$((cell_size - 2))x$((cell_size - 2))+$((client_left + 10 * pitch + 1))+$((client_top + 2 * pitch + 1))"
+    (($(convert "$work/typed.png" -crop "$inside" +repage -format %k info:) > 1))
+}
+wait_for 10 shows_ink || fail "the cell holds x, but the screen shows it empty"
 
 # The rules were never touched: a press on an empty cell marks X for player 1.
 press 5 5
