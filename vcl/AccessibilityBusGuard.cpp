@@ -11,10 +11,15 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QGuiApplication>
 #include <QHash>
+#include <QLoggingCategory>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <optional>
+
+Q_LOGGING_CATEGORY(lcBusGuard, "mrizkovka.accessibility.guard")
 
 namespace {
 
@@ -111,56 +116,93 @@ std::optional<QRect> InCoordinates(QAccessibleInterface* object, const QRect& sc
     return origin ? screen.translated(-origin->rect().topLeft()) : screen;
 }
 
-// The D-Bus signatures of the arguments that Qt's adaptor reads by position, by
-// "interface.method". Those of AT-SPI come from the adaptor's own introspection, so that they
-// are the ones of the Qt that runs.
-class Signatures {
+// What Qt's adaptor serves for one object, read from its own introspection, so that it is what
+// the Qt that runs serves: the interfaces, each method's in-signature, and each property's type
+// and access, all by "interface.member".
+struct Served {
+    struct Property {
+        QString Type;
+        bool Writable = false;
+    };
+    QSet<QString> Interfaces;
+    QHash<QString, QString> Methods;
+    QHash<QString, Property> Properties;
+};
+
+Served Parse(const QString& introspection)
+{
+    Served served;
+    // The adaptor gives its interfaces' elements; the bus puts them in one node.
+    QXmlStreamReader xml(QStringLiteral("<node>") + introspection + QStringLiteral("</node>"));
+    QString interface, method, in;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        const QStringView name = xml.name();
+        if (token == QXmlStreamReader::StartElement) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            const QString named = attributes.value(QLatin1String("name")).toString();
+            if (name == QLatin1String("interface")) {
+                interface = named;
+                served.Interfaces.insert(interface);
+            } else if (name == QLatin1String("method")) {
+                method = named;
+                in.clear();
+            } else if (name == QLatin1String("arg") && !method.isEmpty()
+                       && attributes.value(QLatin1String("direction")) != QLatin1String("out")) {
+                in += attributes.value(QLatin1String("type"));
+            } else if (name == QLatin1String("property")) {
+                served.Properties.insert(interface + QLatin1Char('.') + named,
+                                         {attributes.value(QLatin1String("type")).toString(),
+                                          attributes.value(QLatin1String("access")).contains(QLatin1String("write"))});
+            }
+        } else if (token == QXmlStreamReader::EndElement && name == QLatin1String("method")) {
+            served.Methods.insert(interface + QLatin1Char('.') + method, in);
+            method.clear();
+        }
+    }
+    return served;
+}
+
+// What the adaptor serves, per distinct introspection: a handful of kinds of object, each read
+// once, so that a call of any name costs a lookup, not a parse.
+class Catalogue {
 public:
-    std::optional<QString> Of(const QDBusMessage& message, QDBusVirtualObject& adaptor)
+    const Served& For(const QString& path, QDBusVirtualObject& adaptor)
     {
-        const QString key = message.interface() + QLatin1Char('.') + message.member();
-        if (!known_.contains(key))
-            Learn(adaptor.introspect(message.path()));
-        if (const auto found = known_.constFind(key); found != known_.constEnd())
-            return *found;
-        return std::nullopt;
+        const QString introspection = adaptor.introspect(path);
+        auto found = served_.find(introspection);
+        if (found == served_.end()) {
+            found = served_.insert(introspection, Parse(introspection));
+            if (found->Methods.isEmpty() && !warnedEmpty_) {
+                warnedEmpty_ = true;
+                qCWarning(lcBusGuard, "Qt's accessibility adaptor lists no method for %s: every call to it is refused",
+                          qUtf8Printable(path));
+            }
+        }
+        return *found;
     }
 
 private:
-    void Learn(const QString& introspection)
-    {
-        // The adaptor gives its interfaces' elements; the bus puts them in one node.
-        QXmlStreamReader xml(QStringLiteral("<node>") + introspection + QStringLiteral("</node>"));
-        QString interface, method, in;
-        while (!xml.atEnd()) {
-            const QXmlStreamReader::TokenType token = xml.readNext();
-            const QStringView name = xml.name();
-            if (token == QXmlStreamReader::StartElement) {
-                const QXmlStreamAttributes attributes = xml.attributes();
-                if (name == QLatin1String("interface")) {
-                    interface = attributes.value(QLatin1String("name")).toString();
-                } else if (name == QLatin1String("method")) {
-                    method = attributes.value(QLatin1String("name")).toString();
-                    in.clear();
-                } else if (name == QLatin1String("arg") && !method.isEmpty() &&
-                           attributes.value(QLatin1String("direction")) != QLatin1String("out")) {
-                    in += attributes.value(QLatin1String("type"));
-                }
-            } else if (token == QXmlStreamReader::EndElement && name == QLatin1String("method")) {
-                known_.insert(interface + QLatin1Char('.') + method, in);
-                method.clear();
-            }
-        }
-    }
-
-    // The standard interfaces that the adaptor serves without introspecting them.
-    QHash<QString, QString> known_{
-        {QStringLiteral("org.freedesktop.DBus.Properties.Get"), QStringLiteral("ss")},
-        {QStringLiteral("org.freedesktop.DBus.Properties.GetAll"), QStringLiteral("s")},
-        {QStringLiteral("org.freedesktop.DBus.Properties.Set"), QStringLiteral("ssv")},
-        {QStringLiteral("org.freedesktop.DBus.Introspectable.Introspect"), QString()},
-    };
+    QHash<QString, Served> served_;
+    bool warnedEmpty_ = false;
 };
+
+// Methods that Qt's adaptor answers, reading no argument, though its introspection leaves them
+// out (Qt 6.4 and 6.8); Orca asks every object for its interfaces.
+const QHash<QString, QString> UnlistedMethods{
+    {QStringLiteral("org.a11y.atspi.Accessible.GetInterfaces"), QString()},
+};
+
+// The standard interfaces of a D-Bus object, with the in-signatures of their methods.
+const QString PropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QHash<QString, QString> PropertiesMethods{
+    {QStringLiteral("Get"), QStringLiteral("ss")},
+    {QStringLiteral("Set"), QStringLiteral("ssv")},
+    {QStringLiteral("GetAll"), QStringLiteral("s")},
+};
+const QString IntrospectableInterface = QStringLiteral("org.freedesktop.DBus.Introspectable");
+const QString PeerInterface = QStringLiteral("org.freedesktop.DBus.Peer");
+const QString ApplicationInterface = QStringLiteral("org.a11y.atspi.Application");
 
 // Whether object has the AT-SPI interface that a call names; true for those that every
 // object has, or that Qt's adaptor answers for any object.
@@ -193,34 +235,46 @@ public:
                 connection.send(*answer);
             return true;
         }
-        return adaptor_.handleMessage(message, connection);
+        const bool handled = adaptor_.handleMessage(message, connection);
+        // Qt's adaptor takes the application's id and sends no reply (Qt 6.4 and 6.8).
+        if (handled && message.interface() == PropertiesInterface && message.member() == QLatin1String("Set")
+            && message.arguments().at(0).toString() == ApplicationInterface && message.isReplyRequired())
+            connection.send(message.createReply());
+        return handled;
     }
 
 private:
-    // The guard's own answer to a call, or nothing when Qt's adaptor can take it.
+    // The guard's own answer to a call, or nothing when Qt's adaptor can take it. Qt's adaptor
+    // reads every argument by position and type, unchecked, and turns a property's name into a
+    // method that may read more (Qt 6.4 and 6.8): only what its introspection lists, with the
+    // arguments listed, reaches it.
     std::optional<QDBusMessage> Answer(const QDBusMessage& message, const QDBusConnection& connection)
     {
         if (message.type() != QDBusMessage::MethodCallMessage)
             return std::nullopt;
-        // Qt's adaptor reads every argument by position and type, unchecked.
-        if (const std::optional<QString> expected = signatures_.Of(message, adaptor_);
-            expected && *expected != message.signature())
-            return message.createErrorReply(QDBusError::InvalidSignature,
-                                            QStringLiteral("%1 takes (%2), not (%3)")
-                                                .arg(message.member(), *expected, message.signature()));
+        const QString interface = message.interface();
+        const QString member = message.member();
+        // Introspection and the peer's ping, which Qt's bus library answers itself.
+        if (interface == IntrospectableInterface || interface == PeerInterface)
+            return message.signature().isEmpty() ? std::nullopt : std::optional(Refuse(message, QDBusError::InvalidArgs, QStringLiteral("%1 takes no arguments").arg(member)));
         QAccessibleInterface* object = InterfaceAt(message.path());
         if (!object)
-            return std::nullopt;
-        // Qt's adaptor reads a property as its interface's method Get<Name>, and has no GetAll.
-        const bool property = message.interface() == QLatin1String("org.freedesktop.DBus.Properties");
-        if (property && message.member() == QLatin1String("GetAll"))
-            return message.createErrorReply(QDBusError::NotSupported, QStringLiteral("ask for each property by name"));
-        const QString interface = property ? message.arguments().value(0).toString() : message.interface();
-        if (!HasInterface(*object, interface))
-            return message.createErrorReply(QDBusError::UnknownInterface,
-                                            QStringLiteral("the object has no %1 interface").arg(interface));
-        if (property)
-            return std::nullopt;
+            return Refuse(message, QDBusError::UnknownObject, QStringLiteral("no object at %1").arg(message.path()));
+        const Served& served = catalogue_.For(message.path(), adaptor_);
+        if (interface == PropertiesInterface)
+            return PropertyAnswer(message, served, *object);
+        if (!served.Interfaces.contains(interface) || !HasInterface(*object, interface))
+            return Refuse(message, QDBusError::UnknownInterface, QStringLiteral("the object has no %1 interface").arg(interface));
+        const QString key = interface + QLatin1Char('.') + member;
+        auto expected = served.Methods.constFind(key);
+        if (expected == served.Methods.constEnd()) {
+            expected = UnlistedMethods.constFind(key);
+            if (expected == UnlistedMethods.constEnd())
+                return Refuse(message, QDBusError::UnknownMethod, QStringLiteral("%1 has no method %2").arg(interface, member));
+        }
+        if (*expected != message.signature())
+            return Refuse(message, QDBusError::InvalidArgs,
+                          QStringLiteral("%1 takes (%2), not (%3)").arg(member, *expected, message.signature()));
         if (interface == QLatin1String("org.a11y.atspi.Table"))
             return TableAnswer(message, connection, *object->tableInterface());
         if (interface == QLatin1String("org.a11y.atspi.Text"))
@@ -230,8 +284,45 @@ private:
         return std::nullopt;
     }
 
-    // Qt's adaptor uses the cell at a row and column, or at an index, without asking whether
-    // there is one: out of the table, the guard gives the interface's answer for none.
+    static QDBusMessage Refuse(const QDBusMessage& message, QDBusError::ErrorType error, const QString& why)
+    {
+        return message.createErrorReply(error, why);
+    }
+
+    // A property is read or written only when the object's introspection lists it, as listed.
+    static std::optional<QDBusMessage> PropertyAnswer(const QDBusMessage& message, const Served& served,
+                                                      QAccessibleInterface& object)
+    {
+        const QString member = message.member();
+        const auto expected = PropertiesMethods.constFind(member);
+        if (expected == PropertiesMethods.constEnd())
+            return Refuse(message, QDBusError::UnknownMethod, QStringLiteral("%1 has no method %2").arg(PropertiesInterface, member));
+        if (*expected != message.signature())
+            return Refuse(message, QDBusError::InvalidArgs,
+                          QStringLiteral("%1 takes (%2), not (%3)").arg(member, *expected, message.signature()));
+        const QVariantList arguments = message.arguments();
+        const QString interface = arguments.at(0).toString();
+        if (!served.Interfaces.contains(interface) || !HasInterface(object, interface))
+            return Refuse(message, QDBusError::UnknownInterface, QStringLiteral("the object has no %1 interface").arg(interface));
+        // Qt's adaptor has no GetAll: it would read a property name that the call does not have.
+        if (member == QLatin1String("GetAll"))
+            return Refuse(message, QDBusError::NotSupported, QStringLiteral("ask for each property by name"));
+        const QString name = arguments.at(1).toString();
+        const auto property = served.Properties.constFind(interface + QLatin1Char('.') + name);
+        if (property == served.Properties.constEnd())
+            return Refuse(message, QDBusError::UnknownProperty, QStringLiteral("%1 has no property %2").arg(interface, name));
+        if (member == QLatin1String("Get"))
+            return std::nullopt;
+        if (!property->Writable)
+            return Refuse(message, QDBusError::PropertyReadOnly, QStringLiteral("%1 is read-only").arg(name));
+        const QDBusVariant value = qvariant_cast<QDBusVariant>(arguments.at(2));
+        if (QLatin1String(QDBusMetaType::typeToSignature(value.variant().metaType())) != property->Type)
+            return Refuse(message, QDBusError::InvalidArgs, QStringLiteral("%1 is of type %2").arg(name, property->Type));
+        return std::nullopt;
+    }
+
+    // Qt 6.4's adaptor uses the cell at a row and column, or at an index, without asking whether
+    // there is one (6.8 asks): out of the table, the guard gives the interface's answer for none.
     static std::optional<QDBusMessage> TableAnswer(const QDBusMessage& message, const QDBusConnection& bus,
                                                    QAccessibleTableInterface& table)
     {
@@ -270,8 +361,8 @@ private:
         return std::nullopt;
     }
 
-    // Qt's adaptor walks a range offset by offset, however long, leaves bounded ranges
-    // unanswered, and gives a character as its first byte.
+    // Qt's adaptor walks a range offset by offset, however long, and leaves bounded ranges
+    // unanswered (Qt 6.4 and 6.8); Qt 6.4's gives a character as its first byte.
     static std::optional<QDBusMessage> TextAnswer(const QDBusMessage& message, QAccessibleInterface& object)
     {
         const QString member = message.member();
@@ -323,24 +414,44 @@ private:
     }
 
     QDBusVirtualObject& adaptor_;
-    Signatures signatures_;
+    Catalogue catalogue_;
 };
 
-// Puts a guard in front of whatever Qt has registered on the bus, unless it is one already.
+// Qt's offscreen and minimal platforms have no bridge to AT-SPI: there is nothing to guard.
+bool PlatformHasBridge()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+// Puts a guard in front of whatever Qt has registered on the bus, unless it is one already. The
+// guard relies on Qt's private choices: the connection's name, the adaptor's path, and that the
+// adaptor is registered once accessibility is on; where one of them fails, it says so.
 void GuardRegisteredAdaptor()
 {
+    const bool expected = QAccessible::isActive() && PlatformHasBridge();
     QDBusConnection bus(BusName);
-    if (!bus.isConnected())
+    if (!bus.isConnected()) {
+        if (expected)
+            qCWarning(lcBusGuard, "Accessibility is on, but there is no accessibility bus connection named \"%s\": "
+                                  "the bus is not guarded", qUtf8Printable(BusName));
         return;
+    }
     auto* adaptor = qobject_cast<QDBusVirtualObject*>(bus.objectRegisteredAt(AccessiblePath));
-    if (!adaptor || dynamic_cast<Guard*>(adaptor))
+    if (!adaptor) {
+        if (expected)
+            qCWarning(lcBusGuard, "Accessibility is on, but no adaptor answers at %s: the bus is not guarded",
+                      qUtf8Printable(AccessiblePath));
+        return;
+    }
+    if (dynamic_cast<Guard*>(adaptor))
         return;
     bus.unregisterObject(AccessiblePath, QDBusConnection::UnregisterNode);
     auto* guard = new Guard(*adaptor); // a child of the adaptor, which Qt's bridge owns
     if (!bus.registerVirtualObject(AccessiblePath, guard, QDBusConnection::SubPath)) {
         delete guard;
         bus.registerVirtualObject(AccessiblePath, adaptor, QDBusConnection::SubPath);
-        qWarning("The accessibility bus guard could not take the adaptor's place");
+        qCWarning(lcBusGuard, "The accessibility bus guard could not take the adaptor's place");
     }
 }
 

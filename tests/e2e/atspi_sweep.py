@@ -7,7 +7,12 @@
 #        atspi_sweep.py sweep PATH              sweeps one object; prints the number of calls and
 #                                               the slowest call
 #        atspi_sweep.py call PATH IFACE METHOD SIGNATURE JSON_ARGS   one call, its answer printed
+#        atspi_sweep.py answer PATH IFACE METHOD SIGNATURE JSON_ARGS one call: "reply ..." or
+#                                               "error NAME" printed; fails only without an answer
+#        atspi_sweep.py fuzz SEED COUNT PATH...  COUNT calls made by a generator seeded with SEED
+#                                               on the paths and on paths never issued
 import json
+import random
 import sys
 import time
 import xml.etree.ElementTree as ElementTree
@@ -191,6 +196,120 @@ def sweep(path):
     print("%d calls, the slowest %.1f ms: %s" % (count, slowest * 1000, slowest_call))
 
 
+def unanswered(error):
+    return error.matches(Gio.io_error_quark(), Gio.IOErrorEnum.TIMED_OUT) or "NoReply" in error.message \
+        or "ServiceUnknown" in error.message or "Disconnected" in error.message
+
+
+def answer(path, interface, method, signature, args):
+    try:
+        result = CONNECTION.call_sync(NAME, path, interface, method,
+                                      GLib.Variant("(%s)" % signature, tuple(args)) if signature else None, None,
+                                      Gio.DBusCallFlags.NO_AUTO_START, DEADLINE_MS, None)
+        return "reply %r" % (result.unpack() if result else (),)
+    except GLib.Error as error:
+        if unanswered(error):
+            sys.exit("no answer to %s.%s on %s: %s" % (interface, method, path, error.message))
+        return "error " + (Gio.DBusError.get_remote_error(error) or error.message)
+
+
+# The generator's vocabulary: every AT-SPI interface, the standard ones, and their near misses.
+INTERFACES = ["org.a11y.atspi." + name for name in (
+    "Accessible", "Action", "Application", "Collection", "Component", "Document", "EditableText", "Hyperlink",
+    "Hypertext", "Image", "Selection", "Table", "TableCell", "Text", "Value")] + [
+    "org.freedesktop.DBus.Properties", "org.freedesktop.DBus.Introspectable", "org.freedesktop.DBus.Peer"]
+# Properties' names that are methods of their interface, which Qt's adaptor would call.
+METHOD_PROPERTIES = ["RangeExtents", "OffsetAtPoint", "AccessibleAtPoint", "Extents", "Id", "Text", "Interfaces",
+                     "CharacterAtOffset", "BoundedRanges", "", "Name", "Locale", "AccessibleAt", "Bogus"]
+TYPES = "ybnqiuxtdsogv"
+
+
+def near_miss(rng, name):
+    """A name one edit away: a letter dropped, doubled or changed in case, or a part added."""
+    if not name:
+        return "x"
+    at = rng.randrange(len(name))
+    edits = [name[:at] + name[at + 1:], name[:at] + name[at] * 2 + name[at:], name.swapcase(),
+             name + rng.choice(["s", "2", ".Bogus", "_"]), name.rsplit(".", 1)[0]]
+    edited = rng.choice(edits)
+    # A D-Bus member or interface name of letters, digits, underscores and dots.
+    cleaned = "".join(c for c in edited if c.isalnum() or c in "._").strip(".").replace("..", ".")
+    return cleaned or "x"
+
+
+def random_value(rng, kind):
+    if kind == "v":
+        inner = rng.choice("isbdu")
+        return GLib.Variant(inner, random_value(rng, inner))
+    if kind in VALUES and rng.random() < 0.8:
+        return concrete(rng.choice(VALUES[kind]), 0 if kind != "i" else rng.randrange(-3, 300))
+    return {"y": lambda: rng.randrange(256), "b": lambda: rng.random() < 0.5, "n": lambda: rng.randrange(-2**15, 2**15),
+            "q": lambda: rng.randrange(2**16), "i": lambda: rng.randrange(INT_MIN, INT_MAX),
+            "u": lambda: rng.randrange(UINT_MAX), "x": lambda: rng.randrange(-2**63, 2**63),
+            "t": lambda: rng.randrange(2**64), "d": lambda: rng.uniform(-1e9, 1e9),
+            "s": lambda: "".join(rng.choice("aáX O\U0001F600") for _ in range(rng.randrange(8))),
+            "o": lambda: rng.choice(["/", "/org/a11y/atspi/accessible/root", "/x/%d" % rng.randrange(99)]),
+            "g": lambda: rng.choice(["", "i", "a{sv}", "(so)"])}[kind]()
+
+
+def random_arguments(rng):
+    types = "".join(rng.choice(TYPES) for _ in range(rng.choice([0, 0, 1, 1, 2, 3, 4])))
+    return types, [random_value(rng, t) for t in types]
+
+
+def fuzz(seed, count, paths):
+    """Calls made from the seed: known, near-miss and random names, every Properties member and
+    property names that are methods, with right, wrong and missing arguments, on the paths given
+    and on paths never issued. Each must be answered in time."""
+    rng = random.Random(seed)
+    never_issued = ["/org/a11y/atspi/accessible/%d" % n for n in (0, 1, 7, 2**31 - 1, 2**32 - 1, 99999)] + [
+        "/org/a11y/atspi/accessible", "/org/a11y/atspi/accessible/root/0", "/org/a11y/atspi/null", "/",
+        "/org/a11y/atspi/accessible/-1", "/org/a11y/atspi/accessible/root2"]
+    known = {path: list(methods(path)) for path in paths}
+    answered = {}
+    for number in range(count):
+        path = rng.choice(paths) if rng.random() < 0.85 else rng.choice(never_issued)
+        listed = known.get(path) or [("org.a11y.atspi.Accessible", "GetRole", [])]
+        interface, method, types = rng.choice(listed)
+        kind = rng.random()
+        if method.startswith("property:") or kind < 0.25:
+            # Properties: any member, any interface, a property or a method's name.
+            member = rng.choice(["Get", "Set", "GetAll", "Get", "Get", "Bogus", near_miss(rng, "Get")])
+            target = rng.choice([interface, rng.choice(INTERFACES), near_miss(rng, interface)])
+            name = method[len("property:"):] if method.startswith("property:") and rng.random() < 0.5 else \
+                rng.choice(METHOD_PROPERTIES + [near_miss(rng, method.split(":")[-1])])
+            shapes = {"Get": ("ss", [target, name]), "GetAll": ("s", [target]),
+                      "Set": ("ssv", [target, name, random_value(rng, "v")])}
+            signature, args = shapes.get(member, ("", []))
+            if rng.random() < 0.3:
+                signature, args = random_arguments(rng)
+            interface, method = "org.freedesktop.DBus.Properties", member
+        else:
+            if kind < 0.45:
+                interface = rng.choice([near_miss(rng, interface), rng.choice(INTERFACES)])
+            if kind < 0.6 or rng.random() < 0.2:
+                method = rng.choice([near_miss(rng, method), "Bogus", "GetInterfaces", "GetLocale", "ScrollTo"])
+            if all(t in VALUES for t in types) and rng.random() < 0.5:
+                signature, args = "".join(types), [random_value(rng, t) for t in types]
+            else:
+                signature, args = random_arguments(rng)
+        # The user's own actions: a button's press is what the user would do with it.
+        if interface == "org.a11y.atspi.Action" and method == "DoAction":
+            continue
+        message = "seed %d, call #%d: %s %s.%s(%s) %r" % (seed, number, path, interface, method, signature,
+                                                          tuple(repr(a)[:40] for a in args))
+        try:
+            result = answer(path, interface, method, signature, args)
+        except SystemExit as stop:
+            sys.exit("%s: %s" % (message, stop))
+        except (TypeError, OverflowError, ValueError) as error:
+            sys.exit("%s: the generator made a call it cannot send: %s" % (message, error))
+        outcome = result.split(" ", 2)[0] + (" " + result.split(" ", 2)[1] if result.startswith("error") else "")
+        answered[outcome] = answered.get(outcome, 0) + 1
+    print("seed %d: %d calls answered: %s" % (seed, sum(answered.values()),
+                                              ", ".join("%s %d" % item for item in sorted(answered.items()))))
+
+
 def main():
     command = sys.argv[1]
     if command == "find":
@@ -201,6 +320,14 @@ def main():
         texts()
     elif command == "sweep":
         sweep(sys.argv[2])
+    elif command == "answer":
+        _, _, path, interface, method, signature, args = sys.argv
+        # A variant's value from JSON: a number is an int32, anything else a string.
+        values = [GLib.Variant("i" if isinstance(value, int) else "s", value) if kind == "v" else value
+                  for kind, value in zip(signature, json.loads(args))]
+        print(answer(path, interface, method, signature, values))
+    elif command == "fuzz":
+        fuzz(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4:])
     elif command == "call":
         _, _, path, interface, method, signature, args = sys.argv
         print(call(NAME, path, interface, method, GLib.Variant("(%s)" % signature, tuple(json.loads(args)))

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The accessibility bus as input: in a desktop session with the AT-SPI bus, a client sweeps
 # every method of the window, the board, two cells, both buttons, the open cell editor and the
-# closed one with hostile arguments, each call with a deadline. Fails on a call left without an
+# closed one with hostile arguments, and then with calls made by a seeded generator, each call
+# with a deadline. Fails on a call left without an
 # answer, on the program's end or a sanitizer's report, and on any change the calls made to the
 # board, the turn or the window's pixels. A client's focus on the board ends the cell editor's
 # editing, and the screen then shows what is typed next. Skipped (77) where the bus cannot start.
@@ -75,6 +76,17 @@ sweep find "push button" "Nová hra"
 sweep find "push button" "Konec"
 sweep find label "Hraje hráč:"
 sweep find "status bar" 1
+# Beyond the list: calls made by a seeded generator, on every object swept and on paths never
+# issued, with names and arguments of every kind.
+root=/org/a11y/atspi/accessible/root
+objects=("$root" "$(client find frame Form2)" "$table" "$(client child "$table" $((7 * 15 + 3)))"
+    "$(client child "$table" 0)" "$(client find "push button" "Nová hra")" "$(client find "push button" Konec)"
+    "$(client find label "Hraje hráč:")" "$(client find "status bar" 1)")
+for seed in 1 2 3 4; do
+    client fuzz "$seed" 1000 "${objects[@]}" 2>&1 | tee -a "$work/fuzz" || fail "the bus fuzzer stopped"
+    still_running
+    no_sanitizer_report
+done
 client call "$table" org.a11y.atspi.Component GrabFocus "" "[]" >/dev/null
 sleep 1
 unchanged_since board

@@ -2,11 +2,13 @@
 # Sourced; sets DISPLAY and registers the cleanup.
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
+# With "no-window-manager", the X server alone.
 start_x_server() {
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     pids+=($!)
     wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=":$(head -n 1 "$work/display")"
+    [[ ${1:-} == no-window-manager ]] && return
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     pids+=($!)
     wait_for 20 wmctrl -m >/dev/null 2>&1 ||
