@@ -321,8 +321,9 @@ private:
         return std::nullopt;
     }
 
-    // Qt 6.4's adaptor uses the cell at a row and column, or at an index, without asking whether
-    // there is one (6.8 asks): out of the table, the guard gives the interface's answer for none.
+    // Qt's adaptor uses the cell at a row and column, or at an index, without asking whether
+    // there is one (Qt 6.4 in every such call, 6.8 still in the extents and the row header): out
+    // of the table, the guard gives the interface's answer for none.
     static std::optional<QDBusMessage> TableAnswer(const QDBusMessage& message, const QDBusConnection& bus,
                                                    QAccessibleTableInterface& table)
     {
