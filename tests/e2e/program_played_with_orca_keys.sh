@@ -46,7 +46,7 @@ move() {
     local key place="sloupec $(($3 + 1)), řádek $(($2 + 1))"
     for key in $1; do xdotool key "$key"; done
     expect_speech "notification Prázdné, $place."
-    xdotool key KP_Divide
+    orca_click
     # The move with the way back, once the editor has opened on its cell.
     news+=("notification $4, $place. Hraje hráč: $5. Úprava pole, Escape vrátí plochu.")
     expect_speech "${news[-1]}"
@@ -54,6 +54,11 @@ move() {
     xdotool key Escape
     expect_speech "notification $4, $place."
 }
+# Orca's left click, with the key held as a person holds it. Released at once, as xdotool's key
+# does, the release reaches the registry, which hands it to Orca and waits, while Orca waits for
+# the registry to make the click: Orca gives up after its timeout, says "Could not find current
+# location.", and the click lands seconds later.
+orca_click() { xdotool keydown KP_Divide sleep 0.15 keyup KP_Divide; }
 # Orca's status bar command: the Orca key held, KP_Enter pressed twice.
 ask_turn() {
     xdotool keydown Insert key KP_Enter KP_Enter keyup Insert
@@ -70,7 +75,7 @@ move "Down Down" 2 2 X 2
 # A press on a marked cell: the mark stays, the turn passes.
 xdotool key Up
 expect_speech "notification X, sloupec 3, řádek 2."
-xdotool key KP_Divide
+orca_click
 news+=("notification Pole sloupec 3, řádek 2 už obsahuje X. Hraje hráč: 1. Úprava pole, Escape vrátí plochu.")
 expect_speech "${news[-1]}"
 editor_opened_on 1 2 "sloupec 3, řádek 2" X
@@ -104,5 +109,7 @@ for said in "${news[@]}"; do
     [[ $count == 1 ]] || fail "Orca said \"$said\" $count times:$(printf '\n  %s' "$(spoken)")"
 done
 ! spoken | grep -qx "notification" || fail "Orca read an empty notification:$(printf '\n  %s' "$(spoken)")"
+! spoken | grep -q "Could not find current location" ||
+    fail "Orca could not make its click:$(printf '\n  %s' "$(spoken)")"
 echo "Orca said:"
 spoken | sed 's/^/  /'
