@@ -46,14 +46,16 @@ fuzz: fuzz-corpus
 	$(FUZZ_DIR)/fuzz/form_reader_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 		$(FUZZ_FLAGS) $(FUZZ_DIR)/corpus
 
-# The Debian package, in the build folder.
-package: build
-	cd $(BUILD_DIR) && cpack -G DEB
+# The Debian source and binary packages, built by Debian's tools with the build dependencies
+# that debian/control names, in the build folder.
+package:
+	scripts/install-deps.sh build run test package
+	scripts/build-package.sh $(BUILD_DIR)
 
 # The game, every test and the benchmarks, which are built with the tests so that they keep
 # building.
 build:
-	scripts/install-deps.sh build run test bench
+	scripts/install-deps.sh build run test bench package
 	$(CONFIGURE) -DBUILD_TESTING=ON -DMRIZKOVKA_BENCH=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program in a real X server under a window manager: its window opens at the designed
 # size frame included, a real pointer press marks the cell under it and nothing else, and
-# closing the window ends the program cleanly.
+# closing the window ends the program with status 0 and nothing on stderr.
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/xvfb_session.sh"
@@ -43,4 +43,5 @@ wait_for 20 bash -c "! kill -0 $game 2>/dev/null" || fail "the program did not e
 status=0
 wait "$game" || status=$?
 [[ $status -eq 0 ]] || fail "the program exited with $status: $(cat "$work/stderr")"
+[[ ! -s "$work/stderr" ]] || fail "the program wrote to stderr"
 echo "PASS: window opened at 407x376, a press marked its cell, closing ended the program"

@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
-# The install rules and the Debian package made from them: every file a desktop needs is
-# installed, the launcher and the metainfo validate, and the package carries the same files
-# with the program in /usr/games, stripped, derives its dependencies from the binary, passes
-# lintian without an error or a warning, and installs into an empty root.
+# The install rules: every file a desktop needs is installed into a prefix, and the launcher and
+# the metainfo validate.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -42,43 +40,4 @@ grep -qE '^[EWIP]: |[Vv]alidation was successful' "$work/appstream.log" || fail 
 grep -qF "<project_license>GPL-3.0-or-later</project_license>" "$work/prefix/share/metainfo/$id.metainfo.xml" ||
     fail "the metainfo does not name the license GPL-3.0-or-later"
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >/dev/null
-package=$(ls "$work"/package/mrizkovka_*_amd64.deb 2>/dev/null | head -n 1)
-[[ -n "$package" ]] || fail "cpack made no package"
-contents=$(dpkg-deb -c "$package")
-for file in games/mrizkovka "${files[@]}"; do
-    grep -q "\./usr/$file\$" <<<"$contents" || fail "the package lacks /usr/$file"
-done
-! grep -q "\./usr/bin/" <<<"$contents" || fail "the package has a /usr/bin; Debian keeps games in /usr/games"
-dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/doc/mrizkovka/copyright >"$work/copyright"
-grep -qx "License: GPL-3+" "$work/copyright" || fail "the copyright file does not state the license GPL-3+"
-! grep -qiE "example\.com|mrizkovka\.example/|placeholder|proprietary" "$work/copyright" ||
-    fail "the copyright file holds a placeholder: $(cat "$work/copyright")"
-# Debian's own checks: no error and no warning (informational tags are allowed). Debian 13's
-# lintian runs AppStream 1.0 on the metainfo, which fails it for want of a home page alone, as
-# the validation above shows.
-lintian --no-tag-display-limit "$package" >"$work/lintian.log" 2>&1 || true
-! grep -E '^[EW]: ' "$work/lintian.log" | grep -vE '^W: mrizkovka: appstream-metadata-validation-failed ' ||
-    fail "lintian: $(grep -E '^[EW]: ' "$work/lintian.log" | tr '\n' ' ')"
-depends=$(dpkg-deb -f "$package" Depends)
-for dependency in libqt6widgets6 libqt6gui6 libc6 qt6-qpa-plugins "fonts-liberation2 | fonts-liberation"; do
-    grep -qF "$dependency" <<<"$depends" || fail "the package does not depend on $dependency: $depends"
-done
-
-# An empty root with only dpkg's own records: the package unpacks and configures there.
-root="$work/root"
-mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
-touch "$root/var/lib/dpkg/status"
-# dpkg looks for ldconfig and start-stop-daemon on PATH, which for a user lacks /usr/sbin.
-PATH="$PATH:/usr/sbin:/sbin" dpkg --root="$root" --force-depends --force-not-root --force-script-chrootless \
-    --log=/dev/null -i "$package" >/dev/null
-[[ -x "$root/usr/games/mrizkovka" ]] || fail "installing the package put no program in /usr/games"
-# The launcher's command is found on a user's PATH.
-exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$id.desktop")
-found=
-for dir in /usr/local/bin /usr/bin /bin /usr/local/games /usr/games; do
-    [[ -x "$root$dir/${exec_line%% *}" ]] && found=$dir
-done
-[[ -n "$found" ]] || fail "the launcher runs '$exec_line', which is on no user's PATH"
-dpkg --root="$root" -s mrizkovka | grep -q "Status: install ok installed" || fail "the package is not installed"
-echo "PASS: installed files, validated launcher and metainfo, package with $(wc -l <<<"$contents") entries"
+echo "PASS: installed files, validated launcher and metainfo"
