@@ -7,7 +7,8 @@ program=$1
 source "$(dirname "$0")/xvfb_session.sh"
 
 start_x_server
-QT_QPA_PLATFORM=xcb "$program" >"$work/stdout" 2>"$work/stderr" &
+# In a UTF-8 locale, as a desktop session has: in another, Qt 6.8 warns that it changes to one.
+LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" >"$work/stdout" 2>"$work/stderr" &
 game=$!
 pids+=("$game")
 window_shown() { [[ -n "$(find_window Form2)" ]]; }
