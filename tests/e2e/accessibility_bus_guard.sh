@@ -36,7 +36,7 @@ expect_answer() {
 properties=org.freedesktop.DBus.Properties
 expect_answer "$root" "$properties" Bogus "" "[]" "error org.freedesktop.DBus.Error.UnknownMethod"
 expect_answer "$frame" org.a11y.atspi.Accessible GetChildAtIndex s '["0"]' "error org.freedesktop.DBus.Error.InvalidArgs"
-expect_answer "$frame" org.a11y.atspi.Component GetAccessibleAtPoint iiu '[1, 1, 9]' "reply"
+expect_answer "$frame" org.a11y.atspi.Component GetAccessibleAtPoint iiu '[1, 1, 0]' "reply"
 expect_answer "$frame" "$properties" Get ss '["org.a11y.atspi.Component", "AccessibleAtPoint"]' \
     "error org.freedesktop.DBus.Error.UnknownProperty"
 expect_answer "$frame" "$properties" Get ss '["org.a11y.atspi.Accessible", "Name"]' "reply ('Form2',)"
