@@ -255,8 +255,11 @@ private:
         const QString interface = message.interface();
         const QString member = message.member();
         // Introspection and the peer's ping, which Qt's bus library answers itself.
-        if (interface == IntrospectableInterface || interface == PeerInterface)
-            return message.signature().isEmpty() ? std::nullopt : std::optional(Refuse(message, QDBusError::InvalidArgs, QStringLiteral("%1 takes no arguments").arg(member)));
+        if (interface == IntrospectableInterface || interface == PeerInterface) {
+            if (!message.signature().isEmpty())
+                return WrongArguments(message, QString());
+            return std::nullopt;
+        }
         QAccessibleInterface* object = InterfaceAt(message.path());
         if (!object)
             return Refuse(message, QDBusError::UnknownObject, QStringLiteral("no object at %1").arg(message.path()));
@@ -264,17 +267,16 @@ private:
         if (interface == PropertiesInterface)
             return PropertyAnswer(message, served, *object);
         if (!served.Interfaces.contains(interface) || !HasInterface(*object, interface))
-            return Refuse(message, QDBusError::UnknownInterface, QStringLiteral("the object has no %1 interface").arg(interface));
+            return NoInterface(message, interface);
         const QString key = interface + QLatin1Char('.') + member;
         auto expected = served.Methods.constFind(key);
         if (expected == served.Methods.constEnd()) {
             expected = UnlistedMethods.constFind(key);
             if (expected == UnlistedMethods.constEnd())
-                return Refuse(message, QDBusError::UnknownMethod, QStringLiteral("%1 has no method %2").arg(interface, member));
+                return NoMethod(message);
         }
         if (*expected != message.signature())
-            return Refuse(message, QDBusError::InvalidArgs,
-                          QStringLiteral("%1 takes (%2), not (%3)").arg(member, *expected, message.signature()));
+            return WrongArguments(message, *expected);
         if (interface == QLatin1String("org.a11y.atspi.Table"))
             return TableAnswer(message, connection, *object->tableInterface());
         if (interface == QLatin1String("org.a11y.atspi.Text"))
@@ -288,6 +290,20 @@ private:
     {
         return message.createErrorReply(error, why);
     }
+    static QDBusMessage NoInterface(const QDBusMessage& message, const QString& interface)
+    {
+        return Refuse(message, QDBusError::UnknownInterface, QStringLiteral("the object has no %1 interface").arg(interface));
+    }
+    static QDBusMessage NoMethod(const QDBusMessage& message)
+    {
+        return Refuse(message, QDBusError::UnknownMethod,
+                      QStringLiteral("%1 has no method %2").arg(message.interface(), message.member()));
+    }
+    static QDBusMessage WrongArguments(const QDBusMessage& message, const QString& expected)
+    {
+        return Refuse(message, QDBusError::InvalidArgs,
+                      QStringLiteral("%1 takes (%2), not (%3)").arg(message.member(), expected, message.signature()));
+    }
 
     // A property is read or written only when the object's introspection lists it, as listed.
     static std::optional<QDBusMessage> PropertyAnswer(const QDBusMessage& message, const Served& served,
@@ -296,14 +312,13 @@ private:
         const QString member = message.member();
         const auto expected = PropertiesMethods.constFind(member);
         if (expected == PropertiesMethods.constEnd())
-            return Refuse(message, QDBusError::UnknownMethod, QStringLiteral("%1 has no method %2").arg(PropertiesInterface, member));
+            return NoMethod(message);
         if (*expected != message.signature())
-            return Refuse(message, QDBusError::InvalidArgs,
-                          QStringLiteral("%1 takes (%2), not (%3)").arg(member, *expected, message.signature()));
+            return WrongArguments(message, *expected);
         const QVariantList arguments = message.arguments();
         const QString interface = arguments.at(0).toString();
         if (!served.Interfaces.contains(interface) || !HasInterface(object, interface))
-            return Refuse(message, QDBusError::UnknownInterface, QStringLiteral("the object has no %1 interface").arg(interface));
+            return NoInterface(message, interface);
         // Qt's adaptor has no GetAll: it would read a property name that the call does not have.
         if (member == QLatin1String("GetAll"))
             return Refuse(message, QDBusError::NotSupported, QStringLiteral("ask for each property by name"));
