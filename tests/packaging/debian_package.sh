@@ -48,12 +48,9 @@ lintian --pedantic --no-tag-display-limit "$work/one/$dsc" "$work/one/$deb" >"$w
     fail "lintian: $(grep -E '^[EWP]: ' "$work/lintian.log" | tr '\n' ' ')"
 
 package="$work/one/$deb"
-id=cz.mrizkovka.Mrizkovka
-files=(games/mrizkovka share/applications/$id.desktop share/man/man6/mrizkovka.6.gz share/doc/mrizkovka/changelog.gz
-    share/doc/mrizkovka/copyright share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg)
-for size in 16 24 32 48 64 128 256; do files+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
+source "$(dirname "$0")/installed_files.sh"
 contents=$(dpkg-deb -c "$package")
-for file in "${files[@]}"; do
+for file in games/mrizkovka "${installed_files[@]}"; do
     grep -q "\./usr/$file\$" <<<"$contents" || fail "the package lacks /usr/$file"
 done
 ! grep -q "\./usr/bin/" <<<"$contents" || fail "the package has a /usr/bin; Debian keeps games in /usr/games"

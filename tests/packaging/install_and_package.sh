@@ -7,21 +7,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-id=cz.mrizkovka.Mrizkovka
-files=(
-    share/applications/$id.desktop
-    share/man/man6/mrizkovka.6.gz
-    share/doc/mrizkovka/changelog.gz
-    share/doc/mrizkovka/copyright
-    share/metainfo/$id.metainfo.xml
-    share/icons/hicolor/scalable/apps/$id.svg
-)
-for size in 16 24 32 48 64 128 256; do
-    files+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
-done
+source "$(dirname "$0")/installed_files.sh"
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-for file in bin/mrizkovka "${files[@]}"; do
+for file in bin/mrizkovka "${installed_files[@]}"; do
     [[ -f "$work/prefix/$file" ]] || fail "cmake --install did not install $file"
 done
 [[ $(identify -format %wx%h "$work/prefix/share/icons/hicolor/48x48/apps/$id.png") == 48x48 ]] ||
