@@ -427,7 +427,8 @@ void GridView::PaintClient(QPainter& painter, const QRect& dirty)
     const TGridCoord first = model_.NearestCell(std::max(dirty.left(), 0), std::max(dirty.top(), 0));
     const TGridCoord last = model_.NearestCell(dirty.right(), dirty.bottom());
     const TGridRect selection = model_.SelectedBlock();
-    const DesignText& cellText = cellText_.For(font());
+    // Made at the first cell with text: an empty board loads no font.
+    const DesignText* cellText = nullptr;
     for (int Row = first.Row; Row <= last.Row; ++Row) {
         for (int Col = first.Col; Col <= last.Col; ++Col) {
             const QRect cell = ToQRect(model_.CellBounds(Col, Row));
@@ -437,12 +438,14 @@ void GridView::PaintClient(QPainter& painter, const QRect& dirty)
             painter.fillRect(cell, palette().color(highlighted ? QPalette::Highlight : QPalette::Base));
             const String& text = model_.Cell(Col, Row);
             if (!text.empty()) {
+                if (!cellText)
+                    cellText = &cellText_.For(font());
                 painter.save();
                 // A text wider than its cell is cut at the cell's edge, not drawn over the next.
                 painter.setClipRect(cell, Qt::IntersectClip);
                 painter.setPen(palette().color(highlighted ? QPalette::HighlightedText : QPalette::Text));
                 // Two pixels in from the cell's top left, the baseline the font's design ascent below.
-                cellText.Draw(painter, QPointF(cell.left() + 2, cell.top() + 2 + cellText.Metrics().Ascent),
+                cellText->Draw(painter, QPointF(cell.left() + 2, cell.top() + 2 + cellText->Metrics().Ascent),
                               ToQString(text));
                 painter.restore();
             }
