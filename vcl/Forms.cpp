@@ -1,6 +1,7 @@
 #include "vcl/Forms.h"
 
 #include "vcl/AccessibilityBusGuard.h"
+#include "vcl/ApplicationIcon.h"
 #include "vcl/ControlWidget.h"
 #include "vcl/FontRegistry.h"
 #include "vcl/FormReader.h"
@@ -9,10 +10,6 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDirIterator>
-#include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 #include <QWindow>
 #include <QWidget>
 
@@ -185,21 +182,6 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     std::_Exit(EXIT_FAILURE);
 }
 
-// An icon compiled into the program as PNG files under folder, in every size it comes in.
-// They are read as PNG without format detection, which would load every image format plugin.
-QIcon IconFromResource(const String& folder)
-{
-    QIcon icon;
-    QDirIterator files(":/" + ToQString(folder), {QStringLiteral("*.png")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QImageReader reader(files.next(), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
-    }
-    return icon;
-}
-
 void ReportException(const std::exception& exception)
 {
     Application->ShowException(exception);
@@ -358,7 +340,7 @@ void TApplication::SetDesktopFileName(const String& name)
 void TApplication::SetIconResource(const String& folder)
 {
     iconResource_ = folder;
-    QApplication::setWindowIcon(IconFromResource(folder));
+    SetIconAfterFirstFrame(ToQString(folder));
 }
 
 void TApplication::LoadForm(TForm& form)
