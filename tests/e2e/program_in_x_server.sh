@@ -25,9 +25,15 @@ outer_size() {
 designed_size() { [[ "$(outer_size 2>/dev/null)" == 407x376 ]]; }
 wait_for 20 designed_size || fail "window is $(outer_size) with its frame, not 407x376"
 
-# The window carries the program's icon.
-has_icon() { xprop -id "$window" _NET_WM_ICON | grep -q "Icon (16 x 16)"; }
-wait_for 20 has_icon || fail "the window has no 16 x 16 icon: $(xprop -id "$window" _NET_WM_ICON | head -c 300)"
+# The window carries the program's icon in every size it is made in, set after the first frame.
+has_icon() {
+    local size icons
+    icons=$(xprop -id "$window" _NET_WM_ICON)
+    for size in 16 24 32 48 64; do
+        grep -q "Icon ($size x $size)" <<<"$icons" || return 1
+    done
+}
+wait_for 20 has_icon || fail "the window lacks an icon size: $(xprop -id "$window" _NET_WM_ICON | grep Icon)"
 
 cell=$(cell_rect 3 7)
 other_cell=$(cell_rect 10 10)
