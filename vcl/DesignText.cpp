@@ -38,7 +38,8 @@ DesignText::DesignText(const QFont& font) : font_(font), metrics_(DesignMetricsO
     if (!font.bold())
         return;
     // Such a family is registered without its bold file, so Qt emboldens its regular face.
-    spacing_ = BoldSpacingFont(font.family(), font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF());
+    spacing_ = BoldSpacingFile(font.family());
+    spacingPixels_ = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
 }
 
 const QRawFont& DesignText::StrokesFor(qreal ratio) const
@@ -53,25 +54,32 @@ const QRawFont& DesignText::StrokesFor(qreal ratio) const
     return strokes_;
 }
 
-QList<QPointF> DesignText::BoldAdvances(const QString& text) const
+QList<qreal> DesignText::BoldAdvances(const QString& text) const
 {
-    return spacing_.isValid() ? spacing_.advancesForGlyphIndexes(spacing_.glyphIndexesForString(text))
-                              : QList<QPointF>();
+    QList<qreal> advances;
+    if (!spacing_)
+        return advances;
+    // As FreeType scales a design advance, to 1/64 of a pixel, rounded down; Qt takes design
+    // advances wherever hinting leaves them alone, as the slight hinting of Debian's default.
+    const double scale = spacingPixels_ * 64 / spacing_->UnitsPerEm();
+    for (const char32_t character : text.toUcs4())
+        advances.append(std::floor(spacing_->AdvanceOf(spacing_->GlyphOf(character)) * scale) / 64);
+    return advances;
 }
 
 qreal DesignText::Advance(const QString& text) const
 {
-    if (!spacing_.isValid())
+    if (!spacing_)
         return QFontMetricsF(font_).horizontalAdvance(text);
     qreal advance = 0;
-    for (const QPointF& glyph : BoldAdvances(text))
-        advance += glyph.x();
+    for (const qreal glyph : BoldAdvances(text))
+        advance += glyph;
     return advance;
 }
 
 int DesignText::Width(const QString& text) const
 {
-    if (spacing_.isValid()) // Qt's emboldening widens a glyph by part of a pixel
+    if (spacing_) // Qt's emboldening widens a glyph by part of a pixel
         return static_cast<int>(std::ceil(Advance(text))) + 1;
     // A glyph can reach past its advance, as an italic's last letter does.
     const QFontMetricsF metrics(font_);
@@ -80,7 +88,7 @@ int DesignText::Width(const QString& text) const
 
 void DesignText::Draw(QPainter& painter, QPointF origin, const QString& text) const
 {
-    const QList<QPointF> advances = BoldAdvances(text);
+    const QList<qreal> advances = BoldAdvances(text);
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QList<quint32> glyphs = advances.isEmpty() ? QList<quint32>() : StrokesFor(ratio).glyphIndexesForString(text);
     if (glyphs.isEmpty() || glyphs.size() != advances.size() || font_.pixelSize() <= 0) {
@@ -92,9 +100,9 @@ void DesignText::Draw(QPainter& painter, QPointF origin, const QString& text) co
     // Each glyph of the emboldened face, in device pixels, where the bold file puts it.
     QList<QPointF> positions;
     qreal x = 0;
-    for (const QPointF& advance : advances) {
+    for (const qreal advance : advances) {
         positions.append(QPointF(x * ratio, 0));
-        x += advance.x();
+        x += advance;
     }
     QGlyphRun run;
     run.setRawFont(strokes);

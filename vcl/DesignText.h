@@ -4,10 +4,13 @@
 // Tahoma Bold has the regular outlines, only spaced wider.
 #pragma once
 
+#include "vcl/TrueTypeFile.h"
+
 #include <QFont>
 #include <QRawFont>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -39,8 +42,8 @@ public:
     QPointF CentredOrigin(const QRect& area, const QString& text) const;
 
 private:
-    // Each glyph's advance in the bold file; empty where the font needs none.
-    QList<QPointF> BoldAdvances(const QString& text) const;
+    // Each character's advance in the bold file, in pixels; empty where the font needs none.
+    QList<qreal> BoldAdvances(const QString& text) const;
     // Qt's emboldened regular face at the font's size in device pixels.
     const QRawFont& StrokesFor(qreal devicePixelRatio) const;
 
@@ -48,7 +51,8 @@ private:
     DesignMetrics metrics_;
     // Set for a bold whose file has regular outlines: the advances come from the bold file, the
     // strokes from Qt's emboldened regular face.
-    QRawFont spacing_;
+    std::shared_ptr<const TrueTypeFile> spacing_;
+    qreal spacingPixels_ = 0;
     mutable QRawFont strokes_;
     mutable qreal strokesRatio_ = 0;
 };

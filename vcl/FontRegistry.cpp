@@ -3,62 +3,99 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QMap>
-#include <QPainterPath>
+
+#include <array>
 
 namespace {
 
 // By lower-case family: filled as the application starts, emptied before Qt ends, read on the
 // GUI thread only.
-QMap<QString, QRawFont>& BoldSpacingFonts()
+QMap<QString, std::shared_ptr<const TrueTypeFile>>& BoldSpacingFiles()
 {
-    static QMap<QString, QRawFont> fonts;
-    return fonts;
+    static QMap<QString, std::shared_ptr<const TrueTypeFile>> files;
+    return files;
 }
 
 // Letters with ink that any face of a Latin font draws: plain and accented Latin letters and a
 // digit, as the forms' Central European character set writes them.
-const QString SampleLetters = QStringLiteral("HnoX0áčř");
+constexpr std::u32string_view SampleLetters = U"HnoX0áčř";
+// The letters whose outline boxes tell a bold face from the regular one.
+constexpr std::u32string_view WeightLetters = U"Hno";
+
+// A file's tables, with the boxes of the letters that tell its weight.
+struct CheckedFace {
+    TrueTypeFile Font;
+    std::array<GlyphBox, WeightLetters.size()> WeightBoxes;
+};
 
 // The face in a file, if it draws the sample letters: a file that is cut short, overwritten or
-// not a font at all may still load, and then draws nothing or fails glyph by glyph.
-QRawFont UsableFace(const QString& path)
+// not a font at all may still load, and then draws nothing or fails glyph by glyph. The file is
+// mapped, not read: only the pages of the tables looked at are touched.
+std::optional<CheckedFace> UsableFace(const QString& path)
 {
-    const QRawFont face(path, 64);
-    if (!face.isValid())
-        return {};
-    const QList<quint32> glyphs = face.glyphIndexesForString(SampleLetters);
-    if (glyphs.size() != SampleLetters.size())
-        return {};
-    for (const quint32 glyph : glyphs)
-        if (glyph == 0 || face.pathForGlyph(glyph).isEmpty())
-            return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+        return std::nullopt;
+    const uchar* mapped = file.map(0, file.size());
+    if (!mapped)
+        return std::nullopt;
+    const QByteArrayView bytes(mapped, file.size());
+    std::optional<TrueTypeFile> font = TrueTypeFile::Read(bytes);
+    if (!font)
+        return std::nullopt;
+    CheckedFace face{std::move(*font), {}};
+    for (const char32_t letter : SampleLetters) {
+        const unsigned glyph = face.Font.GlyphOf(letter);
+        const std::optional<GlyphBox> box = face.Font.OutlineBox(bytes, glyph);
+        if (glyph == 0 || !box)
+            return std::nullopt;
+        if (const auto at = WeightLetters.find(letter); at != std::u32string_view::npos)
+            face.WeightBoxes[at] = *box;
+    }
     return face;
 }
 
 // True when the bold face only spaces the regular outlines wider: then Qt, which emboldens
 // only a family without a bold face, would draw bold text as regular.
-bool HasRegularOutlines(const QRawFont& regular, const QRawFont& bold)
+bool HasRegularOutlines(const CheckedFace& regular, const CheckedFace& bold)
 {
-    for (const QChar letter : QStringLiteral("Hno")) {
-        const quint32 regularGlyph = regular.glyphIndexesForString(letter).value(0);
-        const quint32 boldGlyph = bold.glyphIndexesForString(letter).value(0);
-        if (regular.pathForGlyph(regularGlyph).boundingRect() != bold.pathForGlyph(boldGlyph).boundingRect())
-            return false;
-    }
-    return true;
+    return regular.Font.UnitsPerEm() == bold.Font.UnitsPerEm() && regular.WeightBoxes == bold.WeightBoxes;
+}
+
+void TellDamaged(const QString& path, FontRegistration& registration)
+{
+    registration.Damaged << path;
+    qWarning("The font file %s cannot draw text and is not used", qUtf8Printable(path));
 }
 
 // A file that is there: usable, or told as damaged and left out.
-QRawFont FaceOrDamaged(const QString& path, FontRegistration& registration)
+std::optional<CheckedFace> FaceOrDamaged(const QString& path, FontRegistration& registration)
 {
     if (!QFile::exists(path))
-        return {};
-    QRawFont face = UsableFace(path);
-    if (!face.isValid()) {
-        registration.Damaged << path;
-        qWarning("The font file %s cannot draw text and is not used", qUtf8Printable(path));
-    }
+        return std::nullopt;
+    std::optional<CheckedFace> face = UsableFace(path);
+    if (!face)
+        TellDamaged(path, registration);
     return face;
+}
+
+// Registers a file that the checks passed; one that Qt cannot load after all is told as damaged.
+bool Registered(int id, const QString& path, FontRegistration& registration)
+{
+    if (id < 0)
+        TellDamaged(path, registration);
+    return id >= 0;
+}
+
+// The bold file as the family's regular face: its weight and style marked regular, so that Qt
+// emboldens it for bold text.
+bool RegisteredAsRegular(const QString& path, FontRegistration& registration)
+{
+    QFile file(path);
+    std::optional<QByteArray> regular;
+    if (file.open(QIODevice::ReadOnly))
+        regular = TrueTypeFile::MarkedRegular(file.readAll());
+    return Registered(regular ? QFontDatabase::addApplicationFontFromData(*regular) : -1, path, registration);
 }
 
 } // namespace
@@ -66,18 +103,24 @@ QRawFont FaceOrDamaged(const QString& path, FontRegistration& registration)
 FontRegistration RegisterFontFiles(const FontFiles& files)
 {
     FontRegistration registration;
-    const QRawFont regular = FaceOrDamaged(files.Regular, registration);
-    const QRawFont bold = FaceOrDamaged(files.Bold, registration);
-    if (regular.isValid())
-        registration.Regular = QFontDatabase::addApplicationFont(files.Regular) >= 0;
-    if (!bold.isValid())
+    const std::optional<CheckedFace> regular = FaceOrDamaged(files.Regular, registration);
+    std::optional<CheckedFace> bold = FaceOrDamaged(files.Bold, registration);
+    if (regular)
+        registration.Regular =
+            Registered(QFontDatabase::addApplicationFont(files.Regular), files.Regular, registration);
+    if (!bold)
         return registration;
-    if (registration.Regular && HasRegularOutlines(regular, bold)) {
-        BoldSpacingFonts().insert(files.Family.toLower(), bold);
-        registration.BoldSpacing = true;
-    } else {
-        registration.Bold = QFontDatabase::addApplicationFont(files.Bold) >= 0;
+    if (registration.Regular && !HasRegularOutlines(*regular, *bold)) {
+        registration.Bold = Registered(QFontDatabase::addApplicationFont(files.Bold), files.Bold, registration);
+        return registration;
     }
+    if (!registration.Regular) {
+        registration.BoldAsRegular = RegisteredAsRegular(files.Bold, registration);
+        if (!registration.BoldAsRegular)
+            return registration;
+    }
+    BoldSpacingFiles().insert(files.Family.toLower(), std::make_shared<const TrueTypeFile>(std::move(bold->Font)));
+    registration.BoldSpacing = true;
     return registration;
 }
 
@@ -99,13 +142,10 @@ void RegisterMissingFonts()
 
 void ForgetRegisteredFonts()
 {
-    BoldSpacingFonts().clear();
+    BoldSpacingFiles().clear();
 }
 
-QRawFont BoldSpacingFont(const QString& family, qreal pixelSize)
+std::shared_ptr<const TrueTypeFile> BoldSpacingFile(const QString& family)
 {
-    QRawFont font = BoldSpacingFonts().value(family.toLower());
-    if (font.isValid())
-        font.setPixelSize(pixelSize);
-    return font;
+    return BoldSpacingFiles().value(family.toLower());
 }

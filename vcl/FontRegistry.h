@@ -1,18 +1,21 @@
 // Makes the fonts the forms name available to Qt where fontconfig does not list them.
 #pragma once
 
-#include <QRawFont>
+#include "vcl/TrueTypeFile.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 void RegisterMissingFonts();
 // Lets go of the fonts kept here; the application does so before Qt ends.
 void ForgetRegisteredFonts();
 
 // For a family registered here whose bold file has the regular face's outlines (Wine's
-// Tahoma), that file at pixelSize: bold text keeps its advances, and Qt draws the strokes
-// heavier itself. Invalid for every other family.
-QRawFont BoldSpacingFont(const QString& family, qreal pixelSize);
+// Tahoma), that file's tables: bold text keeps its advances, and Qt draws the strokes heavier
+// itself. None for every other family.
+std::shared_ptr<const TrueTypeFile> BoldSpacingFile(const QString& family);
 
 // One family's files, regular and bold.
 struct FontFiles {
@@ -21,13 +24,14 @@ struct FontFiles {
 
 // What registering a family's files did.
 struct FontRegistration {
-    bool Regular = false;     // the regular file is a face of the family
-    bool Bold = false;        // the bold file is a face of the family
-    bool BoldSpacing = false; // the bold file spaces the emboldened regular face
-    QStringList Damaged;      // files that are there but cannot draw text, each told on stderr
+    bool Regular = false;       // the regular file is a face of the family
+    bool Bold = false;          // the bold file is a face of the family
+    bool BoldSpacing = false;   // the bold file spaces the emboldened regular face
+    bool BoldAsRegular = false; // without a sound regular file, the bold file is the regular face
+    QStringList Damaged;        // files that are there but cannot draw text, each told on stderr
 };
 
 // Registers the files that can draw text with Qt. A damaged file is left out, and the family
-// takes the other face for both: Qt emboldens a regular face for bold text, and a bold face
-// alone serves regular text too.
+// takes the other face for both: Qt emboldens a regular face for bold text, and the bold file
+// (whose outlines are the regular ones) serves as the regular face, emboldened for bold.
 FontRegistration RegisterFontFiles(const FontFiles& files);

@@ -68,6 +68,9 @@ run_with() {
         colours=$(convert "$work/fonts-$regular-$bold.png" -crop "$area" +repage -format %k info:)
         ((colours > 4)) || fail "the area $area is blank with $regular regular and $bold bold files"
     done
+    # The ink of the bold caption "Hraje hráč:": dark pixels, for the runs to compare.
+    ink=$(convert "$work/fonts-$regular-$bold.png" -crop 91x19+304+112 +repage -colorspace gray \
+        -threshold 50% -negate -format '%[fx:round(mean*w*h)]' info:)
     wmctrl -i -c "$window"
     wait "$game" || fail "the program failed with $regular regular and $bold bold files"
     local file told
@@ -82,8 +85,22 @@ run_with() {
     echo "$regular regular, $bold bold: the captions show; stderr: $(grep -c . "$work/stderr" || true) lines"
 }
 
+# With the regular file damaged, the bold file draws both weights, emboldened for bold: its
+# bold captions carry the ink that they have with both files whole.
+bold_as_designed() {
+    local regular=$1
+    run_with "$regular" whole
+    awk -v ink="$ink" -v whole="$whole_ink" 'BEGIN { exit !(ink >= 0.9 * whole) }' ||
+        fail "with the regular file $regular, the bold caption has $ink dark pixels against $whole_ink"
+    echo "$regular regular: the bold caption has $ink dark pixels against $whole_ink with both whole"
+}
+
+run_with whole whole
+whole_ink=$ink
+bold_as_designed truncated
+bold_as_designed zeroed
 run_with zeroed zeroed
 run_with outlines outlines
 run_with noise whole
 run_with whole truncated
-echo "PASS: damaged font files are left out and told, and the window's captions show"
+echo "PASS: damaged font files are left out and told, the window's captions show, and bold stays bold"

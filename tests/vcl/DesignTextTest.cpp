@@ -30,9 +30,24 @@ QFont Font(const char* family, int pixelSize, bool bold)
 
 TEST(DesignText, OnlyWinesTahomaBoldKeepsItsBoldFileForSpacing)
 {
-    EXPECT_TRUE(BoldSpacingFont(QStringLiteral("Tahoma"), 12).isValid()) << "fonts-wine's Tahoma is not registered";
-    EXPECT_FALSE(BoldSpacingFont(QStringLiteral("Liberation Sans"), 12).isValid());
-    EXPECT_FALSE(BoldSpacingFont(QStringLiteral("Arial"), 12).isValid());
+    EXPECT_TRUE(BoldSpacingFile(QStringLiteral("Tahoma"))) << "fonts-wine's Tahoma is not registered";
+    EXPECT_FALSE(BoldSpacingFile(QStringLiteral("Liberation Sans")));
+    EXPECT_FALSE(BoldSpacingFile(QStringLiteral("Arial")));
+}
+
+// The bold file's spacing, read from its tables, against Qt's unhinted advances of the same
+// file, at the sizes the window's bold captions use and a few more.
+TEST(DesignText, WinesTahomaBoldIsSpacedByTheBoldFilesDesignAdvances)
+{
+    const QString text = QStringLiteral("Nová hra Konec Hraje hráč: 0123456789 ěščřžýáíéůú ĚŠČŘŽÝÁÍÉŮÚ");
+    for (const int pixels : {8, 11, 12, 13, 16, 21, 32, 47}) {
+        const QRawFont bold(QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf"), pixels, QFont::PreferNoHinting);
+        ASSERT_TRUE(bold.isValid()) << "fonts-wine is not installed";
+        qreal expected = 0;
+        for (const QPointF& advance : bold.advancesForGlyphIndexes(bold.glyphIndexesForString(text)))
+            expected += advance.x();
+        EXPECT_DOUBLE_EQ(DesignText(Font("Tahoma", pixels, true)).Advance(text), expected) << pixels << " px";
+    }
 }
 
 TEST(DesignText, FontsWithARealBoldOrNoneAreDrawnAsQtDrawsThem)

@@ -60,7 +60,7 @@ QByteArray Damaged(QByteArray font, Damage damage)
 struct DamageCase {
     const char* Name;
     Damage Regular, Bold;
-    bool RegularRegistered, BoldRegistered, BoldSpacing;
+    bool RegularRegistered, BoldRegistered, BoldSpacing, BoldAsRegular;
 };
 
 void PrintTo(const DamageCase& damage, std::ostream* out)
@@ -111,6 +111,7 @@ TEST_P(DamagedFontFiles, AreLeftOutWithTheOtherFaceKept)
     EXPECT_EQ(registration.Regular, damage.RegularRegistered);
     EXPECT_EQ(registration.Bold, damage.BoldRegistered);
     EXPECT_EQ(registration.BoldSpacing, damage.BoldSpacing);
+    EXPECT_EQ(registration.BoldAsRegular, damage.BoldAsRegular);
     QStringList damaged;
     for (const auto& [path, harm] : {std::pair{files.Regular, damage.Regular}, std::pair{files.Bold, damage.Bold}})
         if (harm != Damage::None && harm != Damage::Missing)
@@ -124,17 +125,18 @@ TEST_P(DamagedFontFiles, AreLeftOutWithTheOtherFaceKept)
 INSTANTIATE_TEST_SUITE_P(
     WinesTahoma, DamagedFontFiles,
     testing::Values(
-        DamageCase{"BothWhole", Damage::None, Damage::None, true, false, true},
-        DamageCase{"BoldMissing", Damage::None, Damage::Missing, true, false, false},
-        DamageCase{"RegularTruncated", Damage::Truncated, Damage::None, false, true, false},
-        DamageCase{"RegularZeroedAfterTables", Damage::ZeroedAfterTables, Damage::None, false, true, false},
-        DamageCase{"RegularNoise", Damage::Noise, Damage::None, false, true, false},
-        DamageCase{"RegularOutlinesZeroed", Damage::OutlinesZeroed, Damage::None, false, true, false},
-        DamageCase{"BoldOutlinesZeroed", Damage::None, Damage::OutlinesZeroed, true, false, false},
-        DamageCase{"BoldZeroedAfterTables", Damage::None, Damage::ZeroedAfterTables, true, false, false},
-        DamageCase{"BoldNoise", Damage::None, Damage::Noise, true, false, false},
-        DamageCase{"BothZeroedAfterTables", Damage::ZeroedAfterTables, Damage::ZeroedAfterTables, false, false, false},
-        DamageCase{"BothTruncated", Damage::Truncated, Damage::Truncated, false, false, false}),
+        DamageCase{"BothWhole", Damage::None, Damage::None, true, false, true, false},
+        DamageCase{"BoldMissing", Damage::None, Damage::Missing, true, false, false, false},
+        DamageCase{"RegularMissing", Damage::Missing, Damage::None, false, false, true, true},
+        DamageCase{"RegularTruncated", Damage::Truncated, Damage::None, false, false, true, true},
+        DamageCase{"RegularZeroedAfterTables", Damage::ZeroedAfterTables, Damage::None, false, false, true, true},
+        DamageCase{"RegularNoise", Damage::Noise, Damage::None, false, false, true, true},
+        DamageCase{"RegularOutlinesZeroed", Damage::OutlinesZeroed, Damage::None, false, false, true, true},
+        DamageCase{"BoldOutlinesZeroed", Damage::None, Damage::OutlinesZeroed, true, false, false, false},
+        DamageCase{"BoldZeroedAfterTables", Damage::None, Damage::ZeroedAfterTables, true, false, false, false},
+        DamageCase{"BoldNoise", Damage::None, Damage::Noise, true, false, false, false},
+        DamageCase{"BothZeroedAfterTables", Damage::ZeroedAfterTables, Damage::ZeroedAfterTables, false, false, false, false},
+        DamageCase{"BothTruncated", Damage::Truncated, Damage::Truncated, false, false, false, false}),
     [](const testing::TestParamInfo<DamageCase>& param) { return std::string(param.param.Name); });
 
 } // namespace
