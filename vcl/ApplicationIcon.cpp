@@ -17,9 +17,13 @@ namespace {
 QIcon IconFromResource(const QString& folder)
 {
     QIcon icon;
-    QDirIterator files(":/" + folder, {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
+    // Name filters would be wildcards, compiled to a regular expression.
+    QDirIterator files(":/" + folder, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
-        QImageReader reader(files.next(), "png");
+        const QString file = files.next();
+        if (!file.endsWith(QLatin1String(".png")))
+            continue;
+        QImageReader reader(file, "png");
         reader.setAutoDetectImageFormat(false);
         icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
