@@ -34,11 +34,16 @@ test: build build-sanitized fuzz-corpus
 	$(SANITIZER_ENV) ctest --test-dir $(SANITIZED_DIR) --output-on-failure -j $(JOBS)
 
 # Start-up and memory against the reference window, then the in-process costs, in a build of
-# their own, which needs no test packages.
+# their own, which needs no test packages. It is built with the flags that Debian's package
+# build gives (debian/rules: hardening=+all), so that what is measured is what is shipped.
 bench:
 	scripts/install-deps.sh build run bench
-	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DMRIZKOVKA_BENCH=ON
+	eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && \
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DMRIZKOVKA_BENCH=ON \
+		-DCMAKE_CXX_FLAGS="$$CXXFLAGS $$CPPFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$$LDFLAGS" \
+		-DCMAKE_SHARED_LINKER_FLAGS="$$LDFLAGS" -DCMAKE_MODULE_LINKER_FLAGS="$$LDFLAGS"
 	cmake --build $(BENCH_DIR) -j $(JOBS)
+	bench/instructions.sh $(BENCH_DIR)
 	bench/startup.sh $(BENCH_DIR)
 	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)/bench/in_process_benchmarks
 
