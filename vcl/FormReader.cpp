@@ -22,12 +22,15 @@ public:
             Problem(root.Line, "the description is of class " + root.ClassName + ", the form is "
                                    + String(form_.ClassName()));
         form_.Name = root.Name;
+        loading_.Add(form_);
         ReadProperties(form_, root);
         for (const TDfmObject& child : root.Children)
             CreateChild(child);
+        const bool bound = BindFields(root);
+        loading_.End();
         // The form's settings first: controls with ParentFont take its font. A form whose
         // fields are not all bound is not loaded: its Loaded may use them.
-        if (BindFields(root))
+        if (bound)
             CallLoaded(form_, root.Line);
         for (const auto& [control, line] : created_)
             CallLoaded(*control, line);
@@ -82,6 +85,7 @@ private:
         control->SetParent(&form_);
         byName_.emplace(object.Name, std::make_pair(control, object.Line));
         created_.emplace_back(control, object.Line);
+        loading_.Add(*control);
         ReadProperties(*control, object);
     }
 
@@ -120,6 +124,7 @@ private:
     std::map<String, std::pair<TComponent*, int>, std::less<>> byName_;
     std::vector<std::pair<TComponent*, int>> created_;
     std::vector<TFormReadProblem> problems_;
+    TLoadingPhase loading_;
 };
 
 } // namespace

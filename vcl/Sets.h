@@ -20,6 +20,11 @@ public:
         bits_ |= Bit(item);
         return *this;
     }
+    constexpr TSet& Exclude(Enum item)
+    {
+        bits_ &= ~Bit(item);
+        return *this;
+    }
     constexpr TSet& operator<<(Enum item) { return Include(item); }
     constexpr bool operator==(const TSet&) const = default;
 

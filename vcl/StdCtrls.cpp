@@ -118,7 +118,6 @@ void TLabel::SetCaption(const String& caption)
 void TLabel::Loaded()
 {
     TControl::Loaded();
-    loaded_ = true;
     FitToCaption();
     LabelFocusControl();
 }
@@ -137,7 +136,7 @@ void TLabel::LabelFocusControl()
 void TLabel::FitToCaption()
 {
     // Measuring before the description has set the font would load a font for nothing.
-    if (AutoSize && loaded_)
+    if (AutoSize && !ComponentState().Contains(csLoading))
         WidgetOf(this)->resize(WidgetOf(this)->sizeHint());
 }
 

@@ -26,7 +26,6 @@ public:
 private:
     void FitToCaption();
     void LabelFocusControl();
-    bool loaded_ = false;
 };
 
 // A control that the user clicks, with a caption: the base of push buttons and check boxes.

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QLineEdit>
 
 #include <ostream>
 
@@ -43,6 +44,45 @@ public:
         })};
     }
     bool Checked() const { return static_cast<QCheckBox*>(WidgetOf(this))->isChecked(); }
+};
+
+// A text box whose change event fires whenever its text changes, by the user or by code, and
+// so also while the description sets its Text.
+class TTextBox : public TComponentClassOf<TTextBox, TWinControl, "TTextBox"> {
+public:
+    explicit TTextBox(TComponent* AOwner) : TComponentClassOf(AOwner, OwnWidget(std::make_unique<QLineEdit>()))
+    {
+        QObject::connect(Edit(), &QLineEdit::textChanged, [this] {
+            if (OnChange)
+                RunHandler([this] { OnChange(this); });
+        });
+    }
+    static TPropertiesOf<TTextBox> DescribedProperties()
+    {
+        return {Property<TTextBox>("Text", [](TTextBox& box, const TDfmProperty& property) { box.Text = AsString(property); }),
+                EventProperty("OnChange", &TTextBox::OnChange)};
+    }
+
+    String GetText() const { return Edit()->text().toStdString(); }
+    void SetText(const String& text) { Edit()->setText(QString::fromStdString(text)); }
+    TProperty<&TTextBox::GetText, &TTextBox::SetText> Text{this};
+    TNotifyEvent OnChange;
+
+private:
+    QLineEdit* Edit() const { return static_cast<QLineEdit*>(WidgetOf(this)); }
+};
+
+class TTextForm : public TFormClassOf<TTextForm, "TTextForm", "Text.dfm"> {
+public:
+    using TFormClassOf::TFormClassOf;
+    TTextBox* Box = nullptr;
+    // The text that each run of the handler read through the form's field.
+    std::vector<String> Changes;
+    void BoxChange(TObject*) { Changes.push_back(Box->Text); }
+    TPublishedMembers Published() override
+    {
+        return {{PublishedField("Box", Box)}, {PublishedHandler("BoxChange", this, &TTextForm::BoxChange)}};
+    }
 };
 
 class TPanelForm : public TFormClassOf<TPanelForm, "TPanelForm", "Panel.dfm"> {
@@ -147,6 +187,34 @@ TEST(ComponentClass, ButtonControlOfItsOwnTakesCaptionAndClickFromTheBase)
     QTest::mouseClick(WidgetOf(box), Qt::LeftButton, {}, QPoint(8, 10));
     EXPECT_EQ(form.Clicks, 1);
     EXPECT_FALSE(box->Checked());
+}
+
+// The handler is bound before the text is set, so the text box's change event fires while
+// the description is read, before the form's fields are bound: the loading phase keeps the
+// handler from running until the form is loaded.
+TEST(ComponentClass, ChangeEventFiredWhileTheDescriptionIsReadRunsNoHandler)
+{
+    TTextForm form(nullptr);
+    const String text = "object TextForm: TTextForm\n"
+                        "  Width = 200\n  Height = 100\n"
+                        "  object Box: TTextBox\n"
+                        "    Left = 8\n    Top = 8\n    Width = 120\n    Height = 20\n"
+                        "    OnChange = BoxChange\n    Text = 'jedna'\n"
+                        "  end\n"
+                        "end\n";
+    ReadFormDescription(form, form.Published(), text, "Text.dfm");
+    ASSERT_NE(form.Box, nullptr);
+    EXPECT_FALSE(form.ComponentState().Contains(csLoading));
+    EXPECT_FALSE(form.Box->ComponentState().Contains(csLoading));
+    EXPECT_EQ(String(form.Box->Text), "jedna");
+    EXPECT_TRUE(form.Changes.empty()) << "a handler ran while the description was read";
+
+    // Once loaded, every change runs the handler: by code, and by the user's typing.
+    form.Box->Text = "dva";
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(form)));
+    QTest::keyClick(WidgetOf(*form.Box), Qt::Key_A);
+    EXPECT_EQ(form.Changes, (std::vector<String>{"dva", "dvaa"}));
 }
 
 } // namespace
