@@ -1,8 +1,8 @@
 // The in-process costs: a play on the game state, a whole press on the real window (from the
 // Qt press event through OnMouseDown to the cell repainted), and reading the form description.
 #include "ui/Unit2.h"
-#include "vcl/ControlWidget.h"
 #include "vcl/FormReader.h"
+#include "vcl/qt/ControlWidget.h"
 
 #include <QCoreApplication>
 #include <QFile>

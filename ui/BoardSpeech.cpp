@@ -1,6 +1,6 @@
 #include "ui/BoardSpeech.h"
 
-#include "vcl/Accessibility.h"
+#include "vcl/ScreenReader.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "vcl/Controls.h"
 
-#include "vcl/ControlWidget.h"
-#include "vcl/QtSupport.h"
+#include "vcl/qt/ControlWidget.h"
+#include "vcl/qt/QtConversions.h"
 
 #include <QWidget>
 

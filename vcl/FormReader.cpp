@@ -1,6 +1,6 @@
 #include "vcl/FormReader.h"
 
-#include "vcl/QtSupport.h"
+#include "vcl/qt/QtConversions.h"
 
 #include <QFile>
 

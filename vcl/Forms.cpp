@@ -1,124 +1,23 @@
 #include "vcl/Forms.h"
 
-#include "vcl/AccessibilityBusGuard.h"
-#include "vcl/ApplicationIcon.h"
-#include "vcl/ControlWidget.h"
-#include "vcl/FontRegistry.h"
 #include "vcl/FormReader.h"
-#include "vcl/QtSupport.h"
+#include "vcl/accessibility/BusGuard.h"
+#include "vcl/qt/ApplicationIcon.h"
+#include "vcl/qt/ControlWidget.h"
+#include "vcl/qt/FontRegistry.h"
+#include "vcl/qt/FormWindow.h"
+#include "vcl/qt/QtApplication.h"
+#include "vcl/qt/QtConversions.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
-#include <QCloseEvent>
-#include <QWindow>
 #include <QWidget>
 
 #include <algorithm>
-#include <cerrno> // program_invocation_short_name
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
 namespace {
-
-// The top-level window of a form. Screen readers know it as a frame, named by its title.
-class FormWindow : public QWidget {
-public:
-    explicit FormWindow(TForm* form) : form_(form)
-    {
-        static const bool accessible = (QAccessible::installFactory(&CreateAccessible), true);
-        static_cast<void>(accessible);
-    }
-
-    // The size the description gives includes the window frame, where the window system
-    // draws one; the frame is known only once the window is mapped.
-    void SetOuterSize(QSize size)
-    {
-        outerSize_ = size;
-        frameApplied_ = false;
-        resize(size);
-    }
-
-    // The platform window exists once the form is shown; its exposure is the first moment
-    // the frame (a window manager's, or Wayland's client-side decoration) is surely known.
-    void WatchPlatformWindow()
-    {
-        if (QWindow* window = windowHandle())
-            window->installEventFilter(this);
-    }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Show:
-        case QEvent::Move:
-            ApplyFrame();
-            break;
-        default:
-            break;
-        }
-        return QWidget::event(event);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Expose)
-            ApplyFrame();
-        return QWidget::eventFilter(watched, event);
-    }
-
-    static QAccessibleInterface* CreateAccessible(const QString&, QObject* object)
-    {
-        auto* window = dynamic_cast<FormWindow*>(object);
-        return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
-    }
-
-    void closeEvent(QCloseEvent* event) override
-    {
-        event->accept();
-        if (Application->MainForm() == form_)
-            QCoreApplication::quit();
-    }
-
-private:
-    void ApplyFrame()
-    {
-        if (frameApplied_)
-            return;
-        const QSize frame = frameGeometry().size() - geometry().size();
-        if (frame.width() > 0 || frame.height() > 0) {
-            frameApplied_ = true;
-            resize(outerSize_ - frame);
-        }
-    }
-
-    TForm* form_;
-    QSize outerSize_;
-    bool frameApplied_ = false;
-};
-
-// Frees its form when Qt's deferred deletion reaches it; deleted first with the form's window,
-// it does nothing.
-class FormRelease : public QObject {
-public:
-    explicit FormRelease(TForm* form) : QObject(WidgetOf(form)), form_(form) { deleteLater(); }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() != QEvent::DeferredDelete)
-            return QObject::event(event);
-        TForm* form = form_;
-        delete this; // as Qt's own deferred deletion does, before the window goes with the form
-        form->Free();
-        return true;
-    }
-
-private:
-    TForm* form_;
-};
 
 constexpr TEnumName<TPosition> PositionNames[] = {
     {"poDesigned", poDesigned}, {"poDefaultPosOnly", poDefaultPosOnly}};
@@ -126,61 +25,6 @@ constexpr TEnumName<TFormBorderStyle> BorderStyleNames[] = {
     {"bsSizeable", bsSizeable}, {"bsSingle", bsSingle}};
 constexpr TEnumName<TBorderIcon> BorderIconNames[] = {
     {"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize}, {"biMaximize", biMaximize}};
-
-const char* ProgramName()
-{
-    return program_invocation_short_name;
-}
-
-// What Qt says while the application starts: a platform it cannot start is reported as
-// warnings of the platform's own categories (qt.qpa.*) with the reason, then a fatal message,
-// and then Qt aborts. Other warnings may come first: of the locale, of the runtime folder.
-struct TStartupMessage {
-    QtMsgType Type;
-    QByteArray Category;
-    QString Text;
-    bool FromPlatform() const { return Category.startsWith("qt.qpa"); }
-};
-std::vector<TStartupMessage>& StartupMessages()
-{
-    static std::vector<TStartupMessage> messages;
-    return messages;
-}
-
-// Why the platform did not start: the first thing its own categories said, else the fatal
-// message's first line.
-QString PlatformFailure(const QString& fatal)
-{
-    for (const TStartupMessage& message : StartupMessages())
-        if (message.FromPlatform())
-            return message.Text;
-    return fatal.section('\n', 0, 0);
-}
-
-// Qt's fatal message ends the start as one line on stderr, with the platform's reason, and an
-// ordinary failure exit. What else Qt said is passed on first, as Qt would have written it.
-void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type != QtFatalMsg) {
-        StartupMessages().push_back({type, QByteArray(context.category ? context.category : ""), message.trimmed()});
-        return;
-    }
-    for (const TStartupMessage& other : StartupMessages())
-        if (!other.FromPlatform()) {
-            const QMessageLogContext otherContext(nullptr, 0, nullptr, other.Category.constData());
-            std::fprintf(stderr, "%s\n", qFormatLogMessage(other.Type, otherContext, other.Text).toLocal8Bit().constData());
-        }
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    QString reason = PlatformFailure(message);
-    if (reason.contains(QLatin1String("display"), Qt::CaseInsensitive))
-        reason += QStringLiteral("; is DISPLAY or WAYLAND_DISPLAY set to a running display?");
-    const QString available = QStringLiteral("Available platform plugins are: ");
-    if (const qsizetype at = message.indexOf(available); at >= 0 && reason.contains(QLatin1String("Could not find")))
-        reason += "; the platforms there are " + message.mid(at + available.size()).trimmed().chopped(1);
-    std::fprintf(stderr, "%s: cannot open a window: Qt could not start its '%s' platform: %s\n",
-                 ProgramName(), platform && *platform ? platform : "default", reason.toLocal8Bit().constData());
-    std::_Exit(EXIT_FAILURE);
-}
 
 void ReportException(const std::exception& exception)
 {
@@ -214,11 +58,17 @@ TPropertiesOf<TForm> TForm::DescribedProperties()
 }
 
 struct TApplication::TPlatform {
-    TPlatform(int& argc, char** argv) : Qt(argc, argv) {}
-    QApplication Qt;
+    std::unique_ptr<QApplication> Qt;
 };
 
-TForm::TForm(TComponent* AOwner) : TComponentClassOf(AOwner, OwnWidget(std::make_unique<FormWindow>(this))) {}
+TForm::TForm(TComponent* AOwner)
+    : TComponentClassOf(AOwner, OwnWidget(std::make_unique<FormWindow>([this] {
+                            // The main form's closing ends Run.
+                            if (Application->MainForm() == this)
+                                QCoreApplication::quit();
+                        })))
+{
+}
 
 TForm::~TForm()
 {
@@ -249,7 +99,7 @@ void TForm::Close()
 
 void TForm::Release()
 {
-    new FormRelease(this);
+    FreeAfterThisEvent(*this, WidgetOf(this));
 }
 
 void TForm::ApplyGeometry(int left, int top, int width, int height)
@@ -305,21 +155,7 @@ void TApplication::Initialize()
 {
     if (platform_)
         return;
-    static int argc = 1;
-    static char* argv[] = {program_invocation_short_name, nullptr};
-    // Qt 6.4 reads whether a screen reader runs once, when it finds the accessibility bus, and
-    // a screen reader turned on later would never find the program (unless the bus is named on
-    // the X screen). Always on, the program joins the bus at start as GTK programs do; Qt
-    // sends only the events that a client listens to.
-    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
-        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
-    platform_ = std::make_unique<TPlatform>(argc, argv);
-    qInstallMessageHandler(previous);
-    // Qt started: what it said on the way goes where its messages go.
-    for (const TStartupMessage& message : std::exchange(StartupMessages(), {}))
-        qt_message_output(message.Type, QMessageLogContext(nullptr, 0, nullptr, message.Category.constData()),
-                          message.Text);
+    platform_ = std::make_unique<TPlatform>(StartQtApplication());
     static thread_local const TShutdownAtExit shutdownAtExit;
     // The main form's closing ends Run, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,9 +1,9 @@
 #include "vcl/Grids.h"
 
-#include "vcl/Accessibility.h"
-#include "vcl/ControlWidget.h"
-#include "vcl/GridView.h"
-#include "vcl/QtSupport.h"
+#include "vcl/accessibility/Announcements.h"
+#include "vcl/qt/ControlWidget.h"
+#include "vcl/qt/GridView.h"
+#include "vcl/qt/QtConversions.h"
 
 #include <QTimer>
 

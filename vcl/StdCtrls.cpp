@@ -1,8 +1,8 @@
 #include "vcl/StdCtrls.h"
 
-#include "vcl/ControlWidget.h"
-#include "vcl/DesignText.h"
-#include "vcl/QtSupport.h"
+#include "vcl/qt/ControlWidget.h"
+#include "vcl/qt/DesignText.h"
+#include "vcl/qt/QtConversions.h"
 
 #include <QKeyEvent>
 #include <QLabel>

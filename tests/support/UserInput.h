@@ -3,9 +3,9 @@
 #pragma once
 
 #include "tests/support/BoardGeometry.h"
-#include "vcl/ControlWidget.h"
 #include "vcl/Controls.h"
 #include "vcl/Grids.h"
+#include "vcl/qt/ControlWidget.h"
 
 #include <QFrame>
 #include <QPoint>

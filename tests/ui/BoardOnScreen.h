@@ -4,8 +4,8 @@
 #pragma once
 
 #include "tests/support/BoardGeometry.h"
-#include "vcl/ControlWidget.h"
 #include "vcl/Grids.h"
+#include "vcl/qt/ControlWidget.h"
 
 #include <QCoreApplication>
 #include <QImage>

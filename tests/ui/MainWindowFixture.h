@@ -2,8 +2,8 @@
 #pragma once
 
 #include "tests/support/UserInput.h"
-#include "vcl/ControlWidget.h"
 #include "ui/Unit2.h"
+#include "vcl/qt/ControlWidget.h"
 
 #include <QWidget>
 #include <QtTest/QTest>

@@ -1,6 +1,6 @@
 // The units of a text that a screen reader asks for: what lies at, before and after every
 // offset, the end of the text and the offsets that stand for it included.
-#include "vcl/AccessibleText.h"
+#include "vcl/accessibility/AccessibleText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Text drawn as the design measured it: only a bold whose file has regular outlines is drawn
 // differently from Qt; every other font is drawn exactly as Qt draws it.
-#include "vcl/DesignText.h"
-#include "vcl/FontRegistry.h"
+#include "vcl/qt/DesignText.h"
+#include "vcl/qt/FontRegistry.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // Font files that are there but damaged: cut short, zeroed after their table list, or noise.
 // A damaged face is left out with one message naming its file, and the family keeps the other
 // face for both weights; both damaged, the family is left to fontconfig's substitute.
-#include "vcl/FontRegistry.h"
+#include "vcl/qt/FontRegistry.h"
 
 #include <QFile>
 #include <QTemporaryDir>

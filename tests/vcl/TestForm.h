@@ -2,11 +2,11 @@
 // handlers that record what reached them.
 #pragma once
 
-#include "vcl/ControlWidget.h"
 #include "vcl/FormReader.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/qt/ControlWidget.h"
 
 #include <QWidget>
 #include <QtTest/QTest>

@@ -1,7 +1,7 @@
 // A font file's tables read without a font engine, checked against what Qt (through FreeType)
 // makes of the same bytes: the glyph of each character, the advances, and whether each sample
 // letter has an outline, for Wine's Tahoma whole and for copies damaged at random.
-#include "vcl/TrueTypeFile.h"
+#include "vcl/qt/TrueTypeFile.h"
 
 #include <QFile>
 #include <QFont>

@@ -15,15 +15,17 @@ namespace {
 
 using Graph = std::map<std::string, std::set<std::string>>;
 
+// A unit is named by its path below the layer's folder, without its extension: "Grids",
+// "qt/GridView".
 Graph ReadUnits(const std::filesystem::path& folder)
 {
-    static const std::regex include(R"re(^\s*#\s*include\s*"vcl/([A-Za-z0-9_]+)\.h")re");
+    static const std::regex include(R"re(^\s*#\s*include\s*"vcl/([A-Za-z0-9_/]+)\.h")re");
     Graph graph;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         const std::string extension = entry.path().extension().string();
         if (extension != ".h" && extension != ".cpp")
             continue;
-        const std::string unit = entry.path().stem().string();
+        const std::string unit = std::filesystem::relative(entry.path(), folder).replace_extension().generic_string();
         graph[unit];
         std::ifstream file(entry.path());
         std::smatch match;
@@ -86,7 +88,7 @@ TEST(VclUnits, IncludesFormNoCycle)
 std::set<std::string> ComponentUnits(const std::filesystem::path& folder)
 {
     std::set<std::string> units;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (entry.path().extension() != ".h")
             continue;
         std::ifstream file(entry.path());
@@ -124,6 +126,38 @@ TEST(VclUnits, ComponentUnitsBelowTheFormsKnowNothingOfThem)
         if (unit != "Forms") {
             EXPECT_FALSE(Reached(graph, unit).contains("Forms")) << unit << " reaches Forms";
         }
+}
+
+// The folder a unit lies in: "" for the layer's own, "qt" or "accessibility".
+std::string FolderOf(const std::string& unit)
+{
+    const auto slash = unit.find('/');
+    return slash == std::string::npos ? std::string() : unit.substr(0, slash);
+}
+
+// The floors, from the ground up: the layer's foundation (its units that reach neither folder
+// below), the accessible objects, the Qt widgets, and on top the components that a form is
+// written against. A unit includes only units of its own floor or below.
+TEST(VclUnits, FoldersStandAsFloorsWithNoArrowRunningBackUp)
+{
+    const Graph graph = ReadUnits(VCL_SOURCE_DIR);
+    ASSERT_TRUE(graph.contains("qt/GridView") && graph.contains("accessibility/GridAccessible"))
+        << "the folders were not read";
+    const auto floor = [&](const std::string& unit) {
+        if (FolderOf(unit) == "accessibility")
+            return 2;
+        if (FolderOf(unit) == "qt")
+            return 3;
+        for (const std::string& reached : Reached(graph, unit))
+            if (!FolderOf(reached).empty())
+                return 4;
+        return 1;
+    };
+    ASSERT_EQ(floor("System"), 1);
+    ASSERT_EQ(floor("Grids"), 4);
+    for (const auto& [unit, includes] : graph)
+        for (const std::string& included : includes)
+            EXPECT_LE(floor(included), floor(unit)) << unit << " includes " << included;
 }
 
 // The headers that a file includes from the layer, and those that they include in turn.

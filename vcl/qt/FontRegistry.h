@@ -1,7 +1,7 @@
 // Makes the fonts the forms name available to Qt where fontconfig does not list them.
 #pragma once
 
-#include "vcl/TrueTypeFile.h"
+#include "vcl/qt/TrueTypeFile.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "vcl/ApplicationIcon.h"
+#include "vcl/qt/ApplicationIcon.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

@@ -1,8 +1,4 @@
-#include "vcl/Accessibility.h"
-
-#include "vcl/ControlWidget.h"
-#include "vcl/Controls.h"
-#include "vcl/QtSupport.h"
+#include "vcl/accessibility/Announcements.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -111,18 +107,15 @@ bool ScreenReaderListening()
     return QAccessible::isActive();
 }
 
-void Announce(const TControl& control, const String& text)
+void AnnounceIn(QWidget* window, const QString& text)
 {
-    if (!ScreenReaderListening())
-        return;
-    Announcements::Of(WidgetOf(control)->window()).Show(ToQString(text));
+    Announcements::Of(window).Show(text);
 }
 
-void ShowAsStatusBar(const TControl& control)
+void MarkAsStatusBar(QWidget* widget)
 {
     static const bool installed = (QAccessible::installFactory(&CreateStatusBarAccessible), true);
     static_cast<void>(installed);
-    QWidget* widget = WidgetOf(control);
     widget->setProperty(StatusBarProperty, true);
     // A text set earlier may have made its accessible already, in the role of its class.
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget); made && made->role() != QAccessible::StatusBar)

@@ -5,9 +5,6 @@
 
 class TControl;
 
-// Whether a screen reader listens to the program.
-bool ScreenReaderListening();
-
 // Has a screen reader speak text at once, whatever has the focus, as the news of control's
 // window; news that follows cuts it short. Does nothing while no screen reader listens.
 void Announce(const TControl& control, const String& text);

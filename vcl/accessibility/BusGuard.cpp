@@ -1,6 +1,6 @@
-#include "vcl/AccessibilityBusGuard.h"
+#include "vcl/accessibility/BusGuard.h"
 
-#include "vcl/AccessibleText.h"
+#include "vcl/accessibility/AccessibleText.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "vcl/DesignText.h"
+#include "vcl/qt/DesignText.h"
 
-#include "vcl/FontRegistry.h"
+#include "vcl/qt/FontRegistry.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>

@@ -4,7 +4,7 @@
 // Tahoma Bold has the regular outlines, only spaced wider.
 #pragma once
 
-#include "vcl/TrueTypeFile.h"
+#include "vcl/qt/TrueTypeFile.h"
 
 #include <QFont>
 #include <QRawFont>

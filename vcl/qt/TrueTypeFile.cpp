@@ -1,4 +1,4 @@
-#include "vcl/TrueTypeFile.h"
+#include "vcl/qt/TrueTypeFile.h"
 
 #include <algorithm>
 #include <cstdint>

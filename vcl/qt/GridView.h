@@ -5,8 +5,8 @@
 #pragma once
 
 #include "vcl/Classes.h"
-#include "vcl/DesignText.h"
 #include "vcl/GridModel.h"
+#include "vcl/qt/DesignText.h"
 
 #include <QFrame>
 

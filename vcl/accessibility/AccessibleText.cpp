@@ -1,4 +1,4 @@
-#include "vcl/AccessibleText.h"
+#include "vcl/accessibility/AccessibleText.h"
 
 #include <QTextBoundaryFinder>
 

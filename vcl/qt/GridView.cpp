@@ -1,9 +1,9 @@
-#include "vcl/GridView.h"
+#include "vcl/qt/GridView.h"
 
-#include "vcl/Accessibility.h"
-#include "vcl/CellEditorAccessible.h"
-#include "vcl/GridAccessible.h"
-#include "vcl/QtSupport.h"
+#include "vcl/accessibility/Announcements.h"
+#include "vcl/accessibility/CellEditorAccessible.h"
+#include "vcl/accessibility/GridAccessible.h"
+#include "vcl/qt/QtConversions.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "vcl/FontRegistry.h"
+#include "vcl/qt/FontRegistry.h"
 
 #include <QFile>
 #include <QFontDatabase>

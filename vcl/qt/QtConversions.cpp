@@ -1,4 +1,4 @@
-#include "vcl/QtSupport.h"
+#include "vcl/qt/QtConversions.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,8 +1,7 @@
-#include "vcl/GridAccessible.h"
+#include "vcl/accessibility/GridAccessible.h"
 
-#include "vcl/AccessibleText.h"
 #include "vcl/GridModel.h"
-#include "vcl/QtSupport.h"
+#include "vcl/accessibility/AccessibleText.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>
@@ -72,13 +71,14 @@ public:
     // Empty for a cell that a new size took away.
     QString CellText(int column, int row) const
     {
-        return column < grid_.Columns() && row < grid_.Rows() ? ToQString(grid_.Cell(column, row)) : QString();
+        return column < grid_.Columns() && row < grid_.Rows() ? QString::fromStdString(grid_.Cell(column, row)) : QString();
     }
     // In screen coordinates.
     QRect CellOnScreen(int column, int row) const
     {
         const QPoint client = View()->contentsRect().topLeft();
-        return ToQRect(grid_.CellBounds(column, row)).translated(View()->mapToGlobal(client));
+        const TRect cell = grid_.CellBounds(column, row); // right and bottom exclusive
+        return QRect(QPoint(cell.Left, cell.Top), QPoint(cell.Right - 1, cell.Bottom - 1)).translated(View()->mapToGlobal(client));
     }
     bool IsCurrent(int column, int row) const { return grid_.IsCurrent(column, row); }
     bool IsSelected(int column, int row) const { return grid_.SelectedBlock().Contains(column, row); }

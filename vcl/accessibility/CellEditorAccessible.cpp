@@ -1,7 +1,7 @@
-#include "vcl/CellEditorAccessible.h"
+#include "vcl/accessibility/CellEditorAccessible.h"
 
-#include "vcl/AccessibleText.h"
 #include "vcl/GridModel.h"
+#include "vcl/accessibility/AccessibleText.h"
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>
