@@ -3,6 +3,7 @@
 #include "vcl/accessibility/Announcements.h"
 #include "vcl/accessibility/CellEditorAccessible.h"
 #include "vcl/accessibility/GridAccessible.h"
+#include "vcl/qt/GridInput.h"
 #include "vcl/qt/QtConversions.h"
 
 #include <QAccessible>
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QPen>
 
-#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -22,67 +22,6 @@ namespace {
 
 // Grid lines: a shade between the button face and the window text.
 const QColor LineColor(0xC0, 0xC0, 0xC0);
-
-std::optional<TMouseButton> ToMouseButton(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return mbLeft;
-    case Qt::RightButton:
-        return mbRight;
-    case Qt::MiddleButton:
-        return mbMiddle;
-    default:
-        return std::nullopt;
-    }
-}
-
-TShiftState ToShiftState(const QMouseEvent& event, bool isDouble)
-{
-    static constexpr std::pair<Qt::KeyboardModifier, TShiftStateItem> Modifiers[] = {
-        {Qt::ShiftModifier, ssShift}, {Qt::AltModifier, ssAlt}, {Qt::ControlModifier, ssCtrl}};
-    static constexpr std::pair<Qt::MouseButton, TShiftStateItem> Buttons[] = {
-        {Qt::LeftButton, ssLeft}, {Qt::RightButton, ssRight}, {Qt::MiddleButton, ssMiddle}};
-    TShiftState shift;
-    for (const auto& [modifier, item] : Modifiers)
-        if (event.modifiers() & modifier)
-            shift << item;
-    for (const auto& [button, item] : Buttons)
-        if (event.buttons() & button)
-            shift << item;
-    if (isDouble)
-        shift << ssDouble;
-    return shift;
-}
-
-std::optional<TGridMove> ToGridMove(const QKeyEvent& event)
-{
-    // Page Up and Page Down move by the rows that show, and every row shows.
-    static constexpr std::pair<Qt::Key, TGridMove> Moves[] = {
-        {Qt::Key_PageUp, TGridMove::ColumnTop}, {Qt::Key_PageDown, TGridMove::ColumnBottom},
-        {Qt::Key_Left, TGridMove::Left},        {Qt::Key_Right, TGridMove::Right},
-        {Qt::Key_Up, TGridMove::Up},            {Qt::Key_Down, TGridMove::Down}};
-    const bool control = (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
-    if (event.key() == Qt::Key_Home)
-        return control ? TGridMove::GridStart : TGridMove::RowStart;
-    if (event.key() == Qt::Key_End)
-        return control ? TGridMove::GridEnd : TGridMove::RowEnd;
-    for (const auto& [key, move] : Moves)
-        if (event.key() == key)
-            return move;
-    return std::nullopt;
-}
-
-// The logical pixel that holds the centre of the device pixel under the pointer: on a
-// fractional scale a logical pixel boundary can fall inside a device pixel, and the grid is
-// drawn by device pixel centres.
-int PointerPixel(qreal logical, qreal ratio)
-{
-    // Qt fills a device pixel that a logical edge halves as part of the pixel before the edge.
-    // The tolerance absorbs the rounding of a position that Qt divided by the ratio.
-    const qreal device = std::floor(logical * ratio + 1e-6);
-    return static_cast<int>(std::ceil((device + 0.5) / ratio)) - 1;
-}
 
 // The current cell's mark: a dotted frame on the cell's edge, one logical pixel wide. Styles
 // draw their own focus frame only after a keyboard focus change, and the grid's current cell
