@@ -10,16 +10,7 @@ set -euo pipefail
 build=${1:-build}
 runs=${RUNS:-10}
 idle=${IDLE_SECONDS:-5}
-work=$(mktemp -d)
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
-export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+source "$(dirname "$0")/session.sh"
 
 # One column of name=value pairs: the median, min and max of a metric.
 summary() {
@@ -47,15 +38,7 @@ measure() {
     done
 }
 
-DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" measure "no session bus"
+DBUS_SESSION_BUS_ADDRESS=$(no_session_bus) measure "no session bus"
 
-eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 |
-    { read -r address; read -r pid; echo "export DBUS_SESSION_BUS_ADDRESS=$address; pids+=($pid)"; })"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-        >/dev/null 2>&1 && break
-    sleep 0.1
-done
+start_session_buses
 measure "session and accessibility bus"
