@@ -58,6 +58,7 @@ TPropertiesOf<TForm> TForm::DescribedProperties()
 }
 
 struct TApplication::TPlatform {
+    explicit TPlatform(std::unique_ptr<QApplication> qt) : Qt(std::move(qt)) {}
     std::unique_ptr<QApplication> Qt;
 };
 
