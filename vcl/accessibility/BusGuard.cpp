@@ -462,6 +462,9 @@ void GuardRegisteredAdaptor()
     }
     if (dynamic_cast<Guard*>(adaptor))
         return;
+    // The types of the guard's own answers, registered when there is a bus to answer on.
+    static const bool registered = (qDBusRegisterMetaType<BoundedRange>(), qDBusRegisterMetaType<QList<BoundedRange>>(), true);
+    static_cast<void>(registered);
     bus.unregisterObject(AccessiblePath, QDBusConnection::UnregisterNode);
     auto* guard = new Guard(*adaptor); // a child of the adaptor, which Qt's bridge owns
     if (!bus.registerVirtualObject(AccessiblePath, guard, QDBusConnection::SubPath)) {
@@ -485,11 +488,12 @@ public:
 
 void GuardAccessibilityBus()
 {
-    qDBusRegisterMetaType<BoundedRange>();
-    qDBusRegisterMetaType<QList<BoundedRange>>();
     static BusJoinedObserver observer; // outlives the application, which removes no observer
     static const bool installed = (QAccessible::installActivationObserver(&observer), true);
     static_cast<void>(installed);
-    GuardRegisteredAdaptor();
-    observer.accessibilityActiveChanged(QAccessible::isActive());
+    // Qt's bridge joins the bus as the event loop runs, and the observer guards it then; one
+    // that has joined already is guarded now. Asking Qt whether accessibility is active would
+    // make the bridge, and have it join the bus, before the window's first frame.
+    if (QDBusConnection(BusName).isConnected())
+        GuardRegisteredAdaptor();
 }
