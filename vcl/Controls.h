@@ -29,7 +29,7 @@ public:
     void SetHint(const String& hint);
     TProperty<&TControl::GetHint, &TControl::SetHint> Hint{this};
 
-    // The widget that the user sees; the layer reaches it with WidgetOf (vcl/ControlWidget.h).
+    // The widget that the user sees; the layer reaches it with WidgetOf (vcl/qt/ControlWidget.h).
     const TControlWidget& NativeWidget() const { return *widget_; }
     void SetParent(TWinControl* parent);
 
