@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <string_view>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -46,25 +46,45 @@ struct Table {
     qsizetype Offset = 0, Length = 0;
 };
 
-// The table list: each table found lies whole inside the file.
-std::map<std::string_view, Table> Tables(const Bytes& file)
+// A table's tag as the table list writes it: four characters, big-endian.
+constexpr quint32 Tag(const char (&name)[5])
 {
-    const quint32 version = file.U32(0);
-    Require(version == 0x00010000 || version == 0x74727565); // 1.0, or 'true' of Apple's TrueType
-    std::map<std::string_view, Table> tables;
-    for (const std::string_view tag : {"head", "maxp", "hhea", "hmtx", "cmap", "loca", "glyf"})
-        tables[tag] = {};
+    return quint32(uchar(name[0])) << 24 | quint32(uchar(name[1])) << 16 | quint32(uchar(name[2])) << 8 | uchar(name[3]);
+}
+
+struct TableRecord {
+    quint32 Tag;
+    Table Place;
+    bool Inside; // the table lies whole inside the file
+};
+
+// The table list as the file gives it.
+std::vector<TableRecord> TableRecords(const Bytes& file)
+{
+    std::vector<TableRecord> records;
     const unsigned count = file.U16(4);
     for (unsigned index = 0; index < count; ++index) {
         const qsizetype record = 12 + 16 * static_cast<qsizetype>(index);
-        const quint32 tag = file.U32(record);
-        const char name[4] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag)};
-        const auto found = tables.find(std::string_view(name, 4));
+        const qsizetype offset = file.U32(record + 8), length = file.U32(record + 12);
+        records.push_back({file.U32(record), {offset, length}, offset <= file.Size() && length <= file.Size() - offset});
+    }
+    return records;
+}
+
+// The tables that reading needs, each found in the list and lying whole inside the file.
+std::map<quint32, Table> Tables(const Bytes& file)
+{
+    const quint32 version = file.U32(0);
+    Require(version == 0x00010000 || version == Tag("true")); // 1.0, or Apple's TrueType
+    std::map<quint32, Table> tables;
+    for (const quint32 tag : {Tag("head"), Tag("maxp"), Tag("hhea"), Tag("hmtx"), Tag("cmap"), Tag("loca"), Tag("glyf")})
+        tables[tag] = {};
+    for (const TableRecord& record : TableRecords(file)) {
+        const auto found = tables.find(record.Tag);
         if (found == tables.end())
             continue;
-        const qsizetype offset = file.U32(record + 8), length = file.U32(record + 12);
-        Require(offset <= file.Size() && length <= file.Size() - offset);
-        found->second = {offset, length};
+        Require(record.Inside);
+        found->second = record.Place;
     }
     for (const auto& [tag, table] : tables)
         Require(table.Length > 0);
@@ -79,7 +99,7 @@ try {
     const auto tables = Tables(file);
     TrueTypeFile font;
 
-    const Table& head = tables.at("head");
+    const Table& head = tables.at(Tag("head"));
     Require(head.Length >= 54 && file.U32(head.Offset + 12) == 0x5F0F3CF5); // the magic number
     font.unitsPerEm_ = static_cast<int>(file.U16(head.Offset + 18));
     Require(font.unitsPerEm_ >= 16 && font.unitsPerEm_ <= 16384);
@@ -87,30 +107,30 @@ try {
     Require(locaFormat == 0 || locaFormat == 1);
     font.longOffsets_ = locaFormat == 1;
 
-    const Table& maxp = tables.at("maxp");
+    const Table& maxp = tables.at(Tag("maxp"));
     Require(maxp.Length >= 6);
     font.glyphCount_ = file.U16(maxp.Offset + 4);
     Require(font.glyphCount_ > 0);
 
-    const Table& hhea = tables.at("hhea");
+    const Table& hhea = tables.at(Tag("hhea"));
     Require(hhea.Length >= 36);
     const unsigned metrics = file.U16(hhea.Offset + 34);
     Require(metrics > 0 && metrics <= font.glyphCount_);
-    const Table& hmtx = tables.at("hmtx");
+    const Table& hmtx = tables.at(Tag("hmtx"));
     Require(4 * static_cast<qsizetype>(metrics) <= hmtx.Length);
     // Glyphs after the last full metric share its advance.
     for (unsigned glyph = 0; glyph < metrics; ++glyph)
         font.advances_.push_back(static_cast<int>(file.U16(hmtx.Offset + 4 * static_cast<qsizetype>(glyph))));
 
-    const Table& loca = tables.at("loca");
+    const Table& loca = tables.at(Tag("loca"));
     Require((static_cast<qsizetype>(font.glyphCount_) + 1) * (font.longOffsets_ ? 4 : 2) <= loca.Length);
     font.loca_ = loca.Offset;
-    font.glyf_ = tables.at("glyf").Offset;
-    font.glyfLength_ = tables.at("glyf").Length;
+    font.glyf_ = tables.at(Tag("glyf")).Offset;
+    font.glyfLength_ = tables.at(Tag("glyf")).Length;
 
     // The character map that FreeType, and so Qt, uses: of the Unicode subtables that pass its
     // checks, the last one for every plane, else the last one.
-    const Table& cmap = tables.at("cmap");
+    const Table& cmap = tables.at(Tag("cmap"));
     const unsigned subtables = file.U16(cmap.Offset + 2);
     Require(4 + 8 * static_cast<qsizetype>(subtables) <= cmap.Length);
     bool found = false, allPlanes = false;
@@ -191,16 +211,12 @@ std::optional<QByteArray> TrueTypeFile::MarkedRegular(QByteArray bytes)
 try {
     const Bytes file(bytes);
     Table head, os2;
-    const unsigned count = file.U16(4);
-    for (unsigned index = 0; index < count; ++index) {
-        const qsizetype record = 12 + 16 * static_cast<qsizetype>(index);
-        const quint32 tag = file.U32(record);
-        const qsizetype offset = file.U32(record + 8), length = file.U32(record + 12);
-        Require(offset <= file.Size() && length <= file.Size() - offset);
-        if (tag == 0x68656164) // 'head'
-            head = {offset, length};
-        if (tag == 0x4F532F32) // 'OS/2'
-            os2 = {offset, length};
+    for (const TableRecord& record : TableRecords(file)) {
+        Require(record.Inside);
+        if (record.Tag == Tag("head"))
+            head = record.Place;
+        if (record.Tag == Tag("OS/2"))
+            os2 = record.Place;
     }
     Require(head.Length >= 54 && os2.Length >= 64);
     constexpr unsigned Bold = 0x20, Regular = 0x40, Italic = 0x1, Oblique = 0x200;
