@@ -39,7 +39,6 @@ DesignText::DesignText(const QFont& font) : font_(font), metrics_(DesignMetricsO
         return;
     // Such a family is registered without its bold file, so Qt emboldens its regular face.
     spacing_ = BoldSpacingFile(font.family());
-    spacingPixels_ = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
 }
 
 const QRawFont& DesignText::StrokesFor(qreal ratio) const
@@ -61,7 +60,8 @@ QList<qreal> DesignText::BoldAdvances(const QString& text) const
         return advances;
     // As FreeType scales a design advance, to 1/64 of a pixel, rounded down; Qt takes design
     // advances wherever hinting leaves them alone, as the slight hinting of Debian's default.
-    const double scale = spacingPixels_ * 64 / spacing_->UnitsPerEm();
+    const qreal pixels = font_.pixelSize() > 0 ? font_.pixelSize() : font_.pointSizeF();
+    const double scale = pixels * 64 / spacing_->UnitsPerEm();
     for (const char32_t character : text.toUcs4())
         advances.append(std::floor(spacing_->AdvanceOf(spacing_->GlyphOf(character)) * scale) / 64);
     return advances;

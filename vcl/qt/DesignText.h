@@ -52,7 +52,6 @@ private:
     // Set for a bold whose file has regular outlines: the advances come from the bold file, the
     // strokes from Qt's emboldened regular face.
     std::shared_ptr<const TrueTypeFile> spacing_;
-    qreal spacingPixels_ = 0;
     mutable QRawFont strokes_;
     mutable qreal strokesRatio_ = 0;
 };
