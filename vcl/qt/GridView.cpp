@@ -8,6 +8,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -39,6 +41,12 @@ void DrawFocusMark(QPainter& painter, const QRect& cell, const QColor& color)
     painter.restore();
 }
 
+// Text that starts the editing when typed on the board: it begins with a printable character.
+bool StartsText(const QString& typed)
+{
+    return !typed.isEmpty() && typed.at(0).isPrint();
+}
+
 QAccessibleInterface* CreateAccessible(const QString&, QObject* object)
 {
     if (auto* view = dynamic_cast<GridView*>(object))
@@ -68,6 +76,17 @@ protected:
         view_->EditorLostFocus(this, event->reason());
     }
 
+    // Tab and Shift+Tab go from the editor where they go from the board, which is no stop on
+    // the way: the editor stands right after the board in the tab order (see ShowEditor).
+    bool focusNextPrevChild(bool next) override
+    {
+        const Qt::FocusPolicy policy = view_->focusPolicy();
+        view_->setFocusPolicy(Qt::ClickFocus);
+        const bool moved = QLineEdit::focusNextPrevChild(next);
+        view_->setFocusPolicy(policy);
+        return moved;
+    }
+
 private:
     GridView* view_;
 };
@@ -80,6 +99,9 @@ GridView::GridView(GridViewEvents events) : events_(std::move(events))
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Typing on the board starts the editing, so the board takes the input method's text too
+    // (whether it wants it now, inputMethodQuery says).
+    setAttribute(Qt::WA_InputMethodEnabled);
 }
 
 TGridCoord GridView::CellAtClientPoint(QPoint point) const
@@ -140,8 +162,12 @@ void GridView::ShowEditor()
     editor->setFont(font());
     editor->setGeometry(ToQRect(model_.CellBounds(current.Col, current.Row)).translated(ClientOrigin()));
     editor->setAccessibleName(events_.EditorName ? events_.EditorName(current) : QString());
+    // Made last, the editor would stand at the end of the window's tab order.
+    QWidget::setTabOrder(this, editor);
     editor->show();
-    editor->setFocus(Qt::OtherFocusReason);
+    // A composition in progress keeps the focus on the board until it ends (see EndComposing).
+    if (!composing_)
+        editor->setFocus(Qt::OtherFocusReason);
 }
 
 void GridView::ShowEditorOpenedByPress()
@@ -155,6 +181,8 @@ void GridView::HideEditor()
     if (!editor_)
         return;
     QLineEdit* editor = std::exchange(editor_, nullptr);
+    if (std::exchange(composing_, false) && hasFocus())
+        QGuiApplication::inputMethod()->reset(); // the composition had no editor left to go to
     // The grid takes the focus before the editor hides: hiding the focused editor would hand
     // the focus to the next control in the window first.
     if (editor->hasFocus())
@@ -196,6 +224,13 @@ bool GridView::event(QEvent* event)
             model_.EndDrag();
         return true;
     case QEvent::KeyPress:
+        if (composing_) {
+            // A key that the input method let through ends its composition: it is the editor's.
+            EndComposing();
+            if (editor_)
+                QCoreApplication::sendEvent(editor_, event);
+            return true;
+        }
         if (KeyPress(*static_cast<QKeyEvent*>(event)))
             return true;
         break;
@@ -203,11 +238,14 @@ bool GridView::event(QEvent* event)
     case QEvent::FocusOut: {
         update(); // the current cell's focus mark
         const bool entered = event->type() == QEvent::FocusIn;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // The focus left for another control before a composition ended: so does the editing.
+        if (!entered && composing_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            Change([](TGridModel& model) { model.CloseEditor(); });
         const bool handled = QFrame::event(event);
         // Qt tells screen readers that the frame itself took the focus once this event is
         // handled; what the grid tells of the focus has to come after that.
         if (entered) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             QMetaObject::invokeMethod(
                 this, [this, reason] { if (hasFocus()) FocusEntered(reason); }, Qt::QueuedConnection);
         }
@@ -295,17 +333,82 @@ bool GridView::EditKeyPress(const QKeyEvent& event)
         text = String();
         break;
     default: {
-        // A printable character starts a new text in the cell.
         const QString typed = event.text();
-        if (!typed.isEmpty() && typed.at(0).isPrint() && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            text = FromQString(typed);
-        break;
+        if (!StartsText(typed) || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        StartTyping(typed);
+        return true;
     }
     }
     if (!text)
         return false;
     Change([&](TGridModel& model) { model.OpenEditor(*text); });
     return true;
+}
+
+void GridView::StartTyping(const QString& typed)
+{
+    // What is typed starts a new text in the cell.
+    Change([&](TGridModel& model) { model.OpenEditor(FromQString(typed)); });
+}
+
+void GridView::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (composing_) {
+        if (editor_)
+            QCoreApplication::sendEvent(editor_, event);
+        // A commit, or an empty preedit that cancels, ends the composition.
+        if (!event->commitString().isEmpty() || event->preeditString().isEmpty())
+            EndComposing();
+        return;
+    }
+    if (!inputMethodQuery(Qt::ImEnabled).toBool() || model_.EditorOpen()) {
+        event->ignore();
+        return;
+    }
+    if (StartsText(event->commitString())) {
+        StartTyping(event->commitString());
+    } else if (!event->preeditString().isEmpty() && event->commitString().isEmpty()) {
+        // The editor opens empty, as for a typed letter, and shows the preedit as it goes on.
+        composing_ = true;
+        StartTyping(QString());
+        if (editor_)
+            QCoreApplication::sendEvent(editor_, event);
+        else
+            composing_ = false;
+    } else {
+        event->ignore();
+    }
+}
+
+void GridView::EndComposing()
+{
+    composing_ = false;
+    if (editor_ && hasFocus())
+        editor_->setFocus(Qt::OtherFocusReason);
+}
+
+QVariant GridView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (composing_ && editor_) {
+        // The composition shows in the editor, so the input method's window goes beside it.
+        const QVariant answer = editor_->inputMethodQuery(query);
+        if (answer.typeId() == QMetaType::QRectF)
+            return answer.toRectF().translated(editor_->pos());
+        if (answer.typeId() == QMetaType::QRect)
+            return answer.toRect().translated(editor_->pos());
+        return answer;
+    }
+    switch (query) {
+    case Qt::ImEnabled:
+        return model_.Options.Contains(goEditing) && !model_.EditorOpen();
+    case Qt::ImCursorRectangle: {
+        const TGridCoord current = model_.Current();
+        return QRectF(ToQRect(model_.CellBounds(current.Col, current.Row)).translated(ClientOrigin()));
+    }
+    default:
+        return QFrame::inputMethodQuery(query);
+    }
 }
 
 bool GridView::EditorKeyPress(const QKeyEvent& event)

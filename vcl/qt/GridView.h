@@ -59,6 +59,10 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The platform's input method gives the board the text of a dead key, a compose sequence or
+    // a preedit before any editor exists: the board starts the editing with it.
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
     class CellEditor;
@@ -75,6 +79,10 @@ private:
     void MouseMove(const QMouseEvent& event);
     bool KeyPress(const QKeyEvent& event);
     bool EditKeyPress(const QKeyEvent& event);
+    // Opens the editor on the current cell with text, the way typing does.
+    void StartTyping(const QString& typed);
+    // The input method's composition that opened the editor ended: the editor takes the focus.
+    void EndComposing();
     // Keys that end editing; false leaves the key to the editor.
     bool EditorKeyPress(const QKeyEvent& event);
     void FocusEntered(Qt::FocusReason reason);
@@ -88,4 +96,7 @@ private:
     QLineEdit* editor_ = nullptr;
     DesignTextCache cellText_;
     bool boardIntroduced_ = false; // a screen reader has heard of the board taking the focus
+    // An input method's composition opened the editor: the board keeps the focus until the
+    // composition ends, as a focus change would end it, and hands the composition to the editor.
+    bool composing_ = false;
 };
