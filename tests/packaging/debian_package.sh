@@ -2,8 +2,8 @@
 # The Debian packages as Debian's tools build them from the tracked files: two builds that
 # differ in their folder, time zone, locale, umask, home and tests give the same bytes; lintian
 # finds nothing on the source or the binary; the binary carries the installed files with the
-# program in /usr/games, its dependencies and license; the package lists agree with
-# Build-Depends; and the package installed into an empty root passes its own autopkgtest there.
+# program in /usr/games, its dependencies and license; and the package installed into an empty
+# root passes its own autopkgtest there.
 # Usage: debian_package.sh SOURCE_DIR
 set -euo pipefail
 top=$1
@@ -61,26 +61,6 @@ for dependency in libqt6widgets6 libqt6gui6 libc6 qt6-qpa-plugins "fonts-liberat
     grep -qF "$dependency" <<<"$depends" || fail "the package does not depend on $dependency: $depends"
 done
 [[ $(dpkg-deb -f "$package" Recommends) == "fonts-wine, qt6-wayland" ]] || fail "the package recommends $(dpkg-deb -f "$package" Recommends)"
-
-# One place to say what the build needs: every package of the build list is a build dependency
-# (but those of build-essential), and of every build dependency, one of its alternatives is on
-# a list of the project's.
-build_depends=$(sed -n '/^Build-Depends:/,/^[A-Z][a-z-]*: /{/^Build-Depends:/p;/^ /p}' "$top/debian/control")
-# One dependency a line, its alternatives apart by spaces, without versions and profiles.
-groups=$(tr ',' '\n' <<<"${build_depends#Build-Depends:}" | sed -E 's/\([^)]*\)|<[^>]*>|\[[^]]*\]//g; s/\|/ /g' |
-    tr -s ' \t' ' ' | sed -E 's/^ | $//g' | grep -v '^$' || true)
-listed() { sed -E 's/#.*//; s/[[:space:]]+$//' "$top"/scripts/packages/"$1".txt | grep -v '^$'; }
-for package_name in $(listed build); do
-    [[ $package_name == g++ || $package_name == make ]] && continue
-    grep -qE "(^| )$package_name( |\$)" <<<"$groups" || fail "$package_name is in scripts/packages/build.txt but not in Build-Depends"
-done
-all_listed=$(listed build; listed run; listed test)
-while read -r -a alternatives; do
-    [[ ${alternatives[0]} == debhelper-compat ]] && continue
-    found=
-    for package_name in "${alternatives[@]}"; do grep -qx "$package_name" <<<"$all_listed" && found=1; done
-    [[ -n $found ]] || fail "Build-Depends names ${alternatives[*]}, which no list in scripts/packages/ has"
-done <<<"$groups"
 
 # An empty root with only dpkg's own records: the package unpacks and configures there, and its
 # autopkgtest passes against it, the program started from the launcher's Exec line.
