@@ -163,7 +163,8 @@ TEST(VclUnits, FoldersStandAsFloorsWithNoArrowRunningBackUp)
 // The headers that a file includes from the layer, and those that they include in turn.
 std::set<std::filesystem::path> LayerHeadersReachedFrom(const std::filesystem::path& folder)
 {
-    static const std::regex include(R"re(^\s*#\s*include\s*"(vcl/[A-Za-z0-9_]+\.h)")re");
+    // Every floor: a header of vcl/qt/ or vcl/accessibility/ that ui/ reaches counts too.
+    static const std::regex include(R"re(^\s*#\s*include\s*"(vcl/[A-Za-z0-9_/]+\.h)")re");
     std::set<std::filesystem::path> reached;
     std::vector<std::filesystem::path> open;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
