@@ -22,8 +22,9 @@ outer_size() {
     read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     echo "$((WIDTH + left + right))x$((HEIGHT + top + bottom))"
 }
-designed_size() { [[ "$(outer_size 2>/dev/null)" == 407x376 ]]; }
-wait_for 20 designed_size || fail "window is $(outer_size) with its frame, not 407x376"
+designed="$(board WindowWidth)x$(board WindowHeight)"
+designed_size() { [[ "$(outer_size 2>/dev/null)" == "$designed" ]]; }
+wait_for 20 designed_size || fail "window is $(outer_size) with its frame, not $designed"
 
 # The window carries the program's icon in every size it is made in, set after the first frame.
 has_icon() {
@@ -51,4 +52,4 @@ status=0
 wait "$game" || status=$?
 [[ $status -eq 0 ]] || fail "the program exited with $status: $(cat "$work/stderr")"
 [[ ! -s "$work/stderr" ]] || fail "the program wrote to stderr"
-echo "PASS: window opened at 407x376, a press marked its cell, closing ended the program"
+echo "PASS: window opened at $designed, a press marked its cell, closing ended the program"

@@ -1,8 +1,13 @@
-// The board as the window's description lays it out, in logical pixels, worked out from the
-// design's numbers: the tests' expectations come from here, never from the grid under test.
+// The window and its board as the window's description lays them out, in logical pixels,
+// worked out from the design's numbers: the tests' expectations, C++ and end-to-end, come from
+// here, never from the window under test. The end-to-end scripts read the `inline constexpr
+// int` lines (tests/e2e/session.sh), so each stays on one line with a plain number.
 #pragma once
 
 namespace board {
+
+inline constexpr int WindowWidth = 407; // the window, its frame included
+inline constexpr int WindowHeight = 376;
 
 inline constexpr int Cells = 15;      // columns and rows
 inline constexpr int CellSize = 17;   // DefaultColWidth and DefaultRowHeight

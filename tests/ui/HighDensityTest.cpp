@@ -70,7 +70,7 @@ TEST_F(HighDensity, LayoutKeepsTheDesignInLogicalPixels)
 {
     EXPECT_EQ(WidgetOf(Grid())->geometry(), QRect(8, 40, 289, 289));
     EXPECT_EQ(WidgetOf(Form2->Button1)->geometry(), QRect(304, 40, 81, 25));
-    EXPECT_EQ(WidgetOf(Form2)->frameGeometry().size(), QSize(407, 376));
+    EXPECT_EQ(WidgetOf(Form2)->frameGeometry().size(), QSize(board::WindowWidth, board::WindowHeight));
     const QImage image = WindowImage();
     EXPECT_EQ(image.size(), (QSizeF(WidgetOf(Form2)->size()) * ExpectedRatio()).toSize());
 }

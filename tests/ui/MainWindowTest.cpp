@@ -59,7 +59,7 @@ TEST_F(MainWindow, ControlsStandWhereTheDescriptionPutsThemInTheirFonts)
         EXPECT_EQ(widget->font().pixelSize(), e.PixelSize) << e.Control->Name;
         EXPECT_EQ(QFontInfo(widget->font()).bold(), e.Bold) << e.Control->Name;
     }
-    EXPECT_EQ(WidgetOf(Form2)->frameGeometry().size(), QSize(407, 376));
+    EXPECT_EQ(WidgetOf(Form2)->frameGeometry().size(), QSize(board::WindowWidth, board::WindowHeight));
     EXPECT_EQ(WidgetOf(Form2->Label1)->palette().color(QPalette::WindowText), QColor(128, 0, 0));
     EXPECT_EQ(QFontInfo(WidgetOf(Form2->Label1)->font()).family(), "Tahoma");
     EXPECT_EQ(QFontInfo(WidgetOf(Grid())->font()).family(), "Liberation Sans"); // Arial's metrics

@@ -1,5 +1,6 @@
 // The grid without a window: where points fall, how the current cell moves, what a press does
 // to it and to the editor, and what each operation reports as changed.
+#include "tests/support/BoardGeometry.h"
 #include "vcl/GridModel.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,14 @@ void PrintTo(const Row& row, std::ostream* out)
     *out << row.Name;
 }
 
-// The board as the game's window has it: 15 x 15 cells of 17 pixels, lines 2 pixels wide,
-// a 285-pixel client area.
+// The board as the game's window has it.
 TGridModel Board()
 {
     TGridModel model;
-    model.SetSize(15, 15);
+    model.SetSize(board::Cells, board::Cells);
     model.FixedCols = model.FixedRows = 0;
-    model.DefaultColWidth = model.DefaultRowHeight = 17;
-    model.GridLineWidth = 2;
+    model.DefaultColWidth = model.DefaultRowHeight = board::CellSize;
+    model.GridLineWidth = board::LineWidth;
     model.Options = {goVertLine, goHorzLine, goRangeSelect, goEditing};
     model.TakeChanges();
     return model;
@@ -51,7 +51,7 @@ class GridModelPoint : public testing::TestWithParam<PointCase> {};
 TEST_P(GridModelPoint, FallsOnTheCellWhoseLinesFollowIt)
 {
     const PointCase& c = GetParam();
-    EXPECT_EQ(Board().CellAt(c.X, c.Y, 285, 285), c.Cell) << "at " << c.X << ", " << c.Y;
+    EXPECT_EQ(Board().CellAt(c.X, c.Y, board::ClientSize, board::ClientSize), c.Cell) << "at " << c.X << ", " << c.Y;
 }
 
 INSTANTIATE_TEST_SUITE_P(GridModel, GridModelPoint,
