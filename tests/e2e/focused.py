@@ -1,6 +1,10 @@
 # Prints the role and name of the game's object that holds the keyboard focus, as AT-SPI shows
-# it, and the name of the table cell whose child it is, if any.
+# it. Roles are named here, as AT-SPI's own names change between releases (a push button is
+# "button" on Debian 13).
 import pyatspi
+
+ROLES = {pyatspi.ROLE_PUSH_BUTTON: "push button", pyatspi.ROLE_TABLE: "table", pyatspi.ROLE_TEXT: "text",
+         pyatspi.ROLE_ENTRY: "text"}
 
 
 def focused(accessible):
@@ -25,4 +29,4 @@ for application in pyatspi.Registry.getDesktop(0):
     if application and application.name == "mrizkovka":
         found = focused(application)
         if found:
-            print("%s|%s" % (found.getRoleName(), found.name))
+            print("%s|%s" % (ROLES.get(found.getRole(), found.getRoleName()), found.name))
