@@ -34,4 +34,14 @@ grep -qE '^[EWIP]: |[Vv]alidation was successful' "$work/appstream.log" || fail 
 grep -qF "<project_license>GPL-3.0-or-later</project_license>" "$work/prefix/share/metainfo/$id.metainfo.xml" ||
     fail "the metainfo does not name the license GPL-3.0-or-later"
 
+# The metainfo's own license, which it declares apart from the program's, is the one the
+# machine-readable copyright file gives its source.
+metadata_license=$(sed -n 's|.*<metadata_license>\(.*\)</metadata_license>.*|\1|p' "$work/prefix/share/metainfo/$id.metainfo.xml")
+stanza_license=$(awk -v file="data/$id.metainfo.xml.in" '
+    /^$/ { covered = 0 }
+    /^Files:/ { for (i = 2; i <= NF; i++) if ($i == file) covered = 1 }
+    covered && /^License:/ { print $2 }' "$work/prefix/share/doc/mrizkovka/copyright")
+[[ -n $metadata_license && $stanza_license == "$metadata_license" ]] ||
+    fail "the metainfo declares $metadata_license, the copyright file gives its source '${stanza_license:-no stanza}'"
+
 echo "PASS: installed files, validated launcher and metainfo"
