@@ -20,11 +20,12 @@ CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run: game
 	$(BUILD_DIR)/mrizkovka
 
-# The game alone, with only what building and running it needs.
+# The game alone, with only what building and running it needs, and everything its install
+# rules install (the manual page, the icons), so that `cmake --install` can follow.
 game:
 	scripts/install-deps.sh build run
 	$(CONFIGURE) -DBUILD_TESTING=OFF -DMRIZKOVKA_BENCH=OFF
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target mrizkovka
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # A fixed number of fuzzed form descriptions, every test, then every test again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer.
