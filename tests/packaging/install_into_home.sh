@@ -16,8 +16,10 @@ trap 'rm -rf "$output/source"' EXIT
 line=$(sed -n 's/^| install into a prefix | `\(.*\)` |$/\1/p' "$top/README.md")
 [[ -n $line ]] || fail "the README has no command to install into a prefix"
 (cd "$top" && git ls-files -z | tar --null -T - -cf -) | tar -x -C "$output/source"
-# The build beside the suite's other tests takes a few cores, unless told otherwise.
-(cd "$output/source" && HOME="$output/home" JOBS=${JOBS:-4} bash -c "$line") >"$output/install.log" 2>&1 ||
+# As a person types it, without what a make that runs the suite passes down; its build beside
+# the suite's other tests takes a few cores, unless told otherwise.
+(cd "$output/source" && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL HOME="$output/home" JOBS=${JOBS:-4} \
+    bash -c "$line") >"$output/install.log" 2>&1 ||
     fail "'$line' failed: $(tail -n 20 "$output/install.log")"
 
 prefix="$output/home/.local"
