@@ -20,18 +20,24 @@ CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run: game
 	$(BUILD_DIR)/mrizkovka
 
-# The game alone, with only what building and running it needs.
+# The game alone, with only what building and running it needs, and everything its install
+# rules install (the manual page, the icons), so that `cmake --install` can follow.
 game:
 	scripts/install-deps.sh build run
 	$(CONFIGURE) -DBUILD_TESTING=OFF -DMRIZKOVKA_BENCH=OFF
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target mrizkovka
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # A fixed number of fuzzed form descriptions, every test, then every test again built with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and last the tests that could not run, each
+# with its reason: ctest counts them as passed, and FAIL_ON_SKIP=1 (as CI sets it) fails on any.
+FAIL_ON_SKIP ?=
 test: build build-sanitized fuzz-corpus
 	$(FUZZ_DIR)/fuzz/form_reader_fuzzer -runs=20000 $(FUZZ_FLAGS) $(FUZZ_DIR)/corpus
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-	$(SANITIZER_ENV) ctest --test-dir $(SANITIZED_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --output-junit $(CURDIR)/$(BUILD_DIR)/ctest-report.xml
+	$(SANITIZER_ENV) ctest --test-dir $(SANITIZED_DIR) --output-on-failure -j $(JOBS) \
+		--output-junit $(CURDIR)/$(SANITIZED_DIR)/ctest-report.xml
+	scripts/skipped-tests.py $(if $(filter 1,$(FAIL_ON_SKIP)),--fail) \
+		$(BUILD_DIR)/ctest-report.xml $(SANITIZED_DIR)/ctest-report.xml
 
 # Start-up and memory against the reference window, then the in-process costs, in a build of
 # their own, which needs no test packages. It is built with the flags that Debian's package

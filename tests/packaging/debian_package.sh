@@ -2,11 +2,12 @@
 # The Debian packages as Debian's tools build them from the tracked files: two builds that
 # differ in their folder, time zone, locale, umask, home and tests give the same bytes; lintian
 # finds nothing on the source or the binary; the binary carries the installed files with the
-# program in /usr/games, its dependencies and license; and the package installed into an empty
-# root passes its own autopkgtest there.
-# Usage: debian_package.sh SOURCE_DIR
+# program in /usr/games, its dependencies and license; and the package installs into an empty
+# root, ROOT_DIR, where debian_package_installed runs its autopkgtest.
+# Usage: debian_package.sh SOURCE_DIR ROOT_DIR
 set -euo pipefail
 top=$1
+root=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -62,15 +63,12 @@ for dependency in libqt6widgets6 libqt6gui6 libc6 qt6-qpa-plugins "fonts-liberat
 done
 [[ $(dpkg-deb -f "$package" Recommends) == "fonts-wine, qt6-wayland" ]] || fail "the package recommends $(dpkg-deb -f "$package" Recommends)"
 
-# An empty root with only dpkg's own records: the package unpacks and configures there, and its
-# autopkgtest passes against it, the program started from the launcher's Exec line.
-root="$work/root"
+# An empty root with only dpkg's own records: the package unpacks and configures there.
+rm -rf "$root"
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
 # dpkg looks for ldconfig and start-stop-daemon on PATH, which for a user lacks /usr/sbin.
 PATH="$PATH:/usr/sbin:/sbin" dpkg --root="$root" --force-depends --force-not-root --force-script-chrootless \
     --log=/dev/null -i "$package" >"$work/dpkg.log" 2>&1 || fail "dpkg did not install the package: $(cat "$work/dpkg.log")"
 dpkg --root="$root" -s mrizkovka | grep -q "Status: install ok installed" || fail "the package is not installed"
-MRIZKOVKA_ROOT="$root" "$top/debian/tests/plays-a-move" >"$work/autopkgtest.log" 2>&1 ||
-    fail "the autopkgtest failed against the installed package: $(cat "$work/autopkgtest.log")"
-echo "PASS: reproducible, lintian-clean packages; installed, the program plays: $(tail -n 1 "$work/autopkgtest.log")"
+echo "PASS: reproducible, lintian-clean packages, installed into $root"
