@@ -1,6 +1,7 @@
 #include "vcl/accessibility/BusGuard.h"
 
 #include "vcl/accessibility/AccessibleText.h"
+#include "vcl/accessibility/RegistryEmbedding.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -460,6 +461,9 @@ void GuardRegisteredAdaptor()
                       qUtf8Printable(AccessiblePath));
         return;
     }
+    // Qt's bridge has embedded the application in the registry that runs now; a registry
+    // started later would not list it.
+    EmbedInEachNewRegistry(bus);
     if (dynamic_cast<Guard*>(adaptor))
         return;
     // The types of the guard's own answers, registered when there is a bus to answer on.
