@@ -284,6 +284,8 @@ private:
             return TextAnswer(message, *object);
         if (interface == QLatin1String("org.a11y.atspi.EditableText"))
             return EditableTextAnswer(message, *object);
+        if (interface == QLatin1String("org.a11y.atspi.Action"))
+            return ActionAnswer(message, *object);
         return std::nullopt;
     }
 
@@ -428,6 +430,34 @@ private:
             return message.createReply(true);
         }
         return std::nullopt;
+    }
+
+    // Qt's adaptor leaves a call for an action that the object lacks unhandled, and Qt's bus
+    // library answers it as a call to an object that does not exist (Qt 6.4 and 6.8).
+    static std::optional<QDBusMessage> ActionAnswer(const QDBusMessage& message, QAccessibleInterface& object)
+    {
+        if (message.signature() != QLatin1String("i")) // the calls that take an action's index
+            return std::nullopt;
+        const int index = message.arguments().at(0).toInt();
+        const qsizetype actions = ActionCount(object);
+        if (index >= 0 && index < actions)
+            return std::nullopt;
+        return Refuse(message, QDBusError::InvalidArgs,
+                      QStringLiteral("the object has no action %1; it has %2").arg(index).arg(actions));
+    }
+
+    // The actions that Qt's adaptor offers: the object's own, and increasing and decreasing a
+    // value, where the object has one.
+    static qsizetype ActionCount(QAccessibleInterface& object)
+    {
+        QStringList names;
+        if (QAccessibleActionInterface* actions = object.actionInterface())
+            names = actions->actionNames();
+        if (object.valueInterface())
+            for (const QString& action : {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction()})
+                if (!names.contains(action))
+                    names << action;
+        return names.size();
     }
 
     QDBusVirtualObject& adaptor_;
