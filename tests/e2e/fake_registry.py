@@ -8,22 +8,16 @@ import sys
 
 from gi.repository import Gio, GLib
 
+import accessibility_bus
+
 REGISTRY = "org.a11y.atspi.Registry"
 SOCKET = Gio.DBusNodeInfo.new_for_xml("""<node><interface name="org.a11y.atspi.Socket">
   <method name="Embed"><arg direction="in" type="(so)"/><arg direction="out" type="(so)"/></method>
 </interface></node>""").interfaces[0]
 
 
-def bus():
-    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
-                                GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
-    flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
-    return Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
-
-
 mode = sys.argv[1]
-connection = bus()
+connection = accessibility_bus.connect()
 unanswered = []  # calls kept, so that they are never answered
 
 

@@ -13,6 +13,8 @@ import time
 
 from gi.repository import Gio, GLib
 
+import accessibility_bus
+
 REGISTRY = "org.a11y.atspi.Registry"
 ROOT = "/org/a11y/atspi/accessible/root"
 ACCESSIBLE = "org.a11y.atspi.Accessible"
@@ -20,15 +22,7 @@ BOARD, CELLS = "Hrací plocha", 225
 DEADLINE_MS = 2000
 
 
-def bus():
-    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
-                                GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, DEADLINE_MS, None).unpack()[0]
-    flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
-    return Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
-
-
-CONNECTION = bus()
+CONNECTION = accessibility_bus.connect()
 
 
 def call(name, path, interface, method, args=None, reply=None, flags=Gio.DBusCallFlags.NO_AUTO_START):
