@@ -4,7 +4,8 @@
 # bus starts a new one. Within a second of the new registry owning its name, its desktop lists
 # the game once with its board of 225 cells, and the game's tree is what it was; first with no
 # AT-SPI client listening for events, then with one, which stands in for a screen reader. A
-# client started after a restart hears the focus move when a key moves the current cell. A
+# client started after a restart, and one listening across it, hear the focus move when a key
+# moves the current cell. A
 # process that takes the registry's name and answers the game's embedding with an error, with
 # the wrong type or not at all gets one warning each, the game answers meanwhile, and the next
 # real registry lists it. Fails, saying why, where anything it needs is missing; on failure its
@@ -97,14 +98,19 @@ expect_bad_registry_survived error "an error" "did not take the application: org
 expect_bad_registry_survived wrong "a string" "answered the application's embedding with (s), not (so)"
 expect_bad_registry_survived silent "nothing" "did not take the application: org.freedesktop.DBus.Error.NoReply"
 
-# $1: the record of a listener started after a restart; $2: the key; $3: the cell it moves to.
+# $1: the key; $2: the column of the cell it moves to; the rest: the records of the listeners
+# that must hear it.
 expect_focus_heard() {
+    local key=$1 column=$2 record
+    shift 2
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-    xdotool key "$2"
-    local heard="object:state-changed:focused table cell| at row 0, column $3 in table|Hrací plocha"
-    wait_for 5 grep -qF "$heard" "$1" || fail "a client started after the restart heard no focus on the cell \
-at row 0, column $3 after $2; it heard: $(cat "$1")"
-    echo "a client started after the restart heard: $heard"
+    xdotool key "$key"
+    local heard="object:state-changed:focused table cell| at row 0, column $column in table|Hrací plocha"
+    for record; do
+        wait_for 5 grep -qF "$heard" "$record" || fail "the client of $(basename "$record") heard no focus on the \
+cell at row 0, column $column after $key; it heard: $(cat "$record")"
+    done
+    echo "$heard: heard by the clients of $(basename -a "$@" | paste -sd ' ')"
 }
 start_listener() {
     /usr/bin/python3 "$here/atspi_events.py" 120 >"$1" 2>&1 &
@@ -112,13 +118,14 @@ start_listener() {
     wait_for 20 grep -q listening "$1" || fail "the AT-SPI listener did not start: $(cat "$1")"
 }
 
+# Started after a restart, and listening across the next.
 start_listener "$work/events.first"
-expect_focus_heard "$work/events.first" Right 1
+expect_focus_heard Right 1 "$work/events.first"
 
 stop_registry
 expect_relisted "an AT-SPI client listening"
 start_listener "$work/events.second"
-expect_focus_heard "$work/events.second" Left 0
+expect_focus_heard Left 0 "$work/events.first" "$work/events.second"
 
 kill -0 "$game" 2>/dev/null || fail "the program ended"
 (($(warnings) == 3)) || fail "the program warned of a registry that took it: $(cat "$work/stderr")"
