@@ -5,11 +5,10 @@
 # the game once with its board of 225 cells, and the game's tree is what it was; first with no
 # AT-SPI client listening for events, then with one, which stands in for a screen reader. A
 # client started after a restart, and one listening across it, hear the focus move when a key
-# moves the current cell. A
-# process that takes the registry's name and answers the game's embedding with an error, with
-# the wrong type or not at all gets one warning each, the game answers meanwhile, and the next
-# real registry lists it. Fails, saying why, where anything it needs is missing; on failure its
-# records are kept.
+# moves the current cell. A process that takes the registry's name and answers the game's
+# embedding with an error, with the wrong type or not at all gets one warning each, the game
+# answers meanwhile, and the next real registry lists it; closed, the program ends with status
+# 0. Fails, saying why, where anything it needs is missing; on failure its records are kept.
 # Usage: accessibility_registry_restart.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/desktop_session.sh"
@@ -129,4 +128,10 @@ expect_focus_heard Left 0 "$work/events.first" "$work/events.second"
 
 kill -0 "$game" 2>/dev/null || fail "the program ended"
 (($(warnings) == 3)) || fail "the program warned of a registry that took it: $(cat "$work/stderr")"
+# Closed, it ends as ever: under the sanitizers, with no leak of what the restarts left.
+wmctrl -i -c "$window"
+wait_for 20 bash -c "! kill -0 $game 2>/dev/null" || fail "the program did not end when its window closed"
+status=0
+wait "$game" || status=$?
+((status == 0)) || fail "the program exited with $status"
 echo "PASS: the game is listed again, with its tree, after each restart of the registry"
