@@ -6,9 +6,10 @@
 # AT-SPI client listening for events, then with one, which stands in for a screen reader. A
 # client started after a restart, and one listening across it, hear the focus move when a key
 # moves the current cell. A process that takes the registry's name and answers the game's
-# embedding with an error, with the wrong type or not at all gets one warning each, the game
-# answers meanwhile, and the next real registry lists it; closed, the program ends with status
-# 0. Fails, saying why, where anything it needs is missing; on failure its records are kept.
+# embedding with a long error, with the wrong type or not at all gets one warning of a line
+# each, the game answers meanwhile, and the next real registry lists it; closed, the program
+# ends with status 0. Fails, saying why, where anything it needs is missing; on failure its
+# records are kept.
 # Usage: accessibility_registry_restart.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/desktop_session.sh"
@@ -89,11 +90,13 @@ with $answer: $(cat "$record")"
     wait_for 5 grep -q "$3" "$work/stderr" || fail "no warning of the registry that answers with $answer"
     (($(warnings) == before + 1)) ||
         fail "not one warning of the registry that answers with $answer: $(cat "$work/stderr")"
+    (($(grep "AT-SPI registry" "$work/stderr" | tail -n 1 | wc -c) < 1000)) ||
+        fail "the warning of the registry that answers with $answer is longer than a line"
     stopped=$(sed -n 's/^owning //p' "$record")
     kill "${pids[-1]}"
     expect_relisted "after a registry that answered with $answer"
 }
-expect_bad_registry_survived error "an error" "did not take the application: org.freedesktop.DBus.Error.Failed"
+expect_bad_registry_survived error "a long error" "did not take the application: org.freedesktop.DBus.Error.Failed"
 expect_bad_registry_survived wrong "a string" "answered the application's embedding with (s), not (so)"
 expect_bad_registry_survived silent "nothing" "did not take the application: org.freedesktop.DBus.Error.NoReply"
 

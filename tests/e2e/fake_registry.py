@@ -3,7 +3,8 @@
 # "owning NAME" once it owns the name, then each embedding as "embed from SENDER (PLUG)", and
 # runs until it is stopped.
 # Usage: fake_registry.py error|silent|wrong
-#   error: answers with a D-Bus error; silent: never answers; wrong: answers with a string.
+#   error: answers with a D-Bus error of 100,000 characters; silent: never answers; wrong:
+#   answers with a string.
 import sys
 
 from gi.repository import Gio, GLib
@@ -24,7 +25,7 @@ unanswered = []  # calls kept, so that they are never answered
 def called(connection, sender, path, interface, method, parameters, invocation):
     print("embed from %s %s" % (sender, parameters.unpack()[0]), flush=True)
     if mode == "error":
-        invocation.return_dbus_error("org.freedesktop.DBus.Error.Failed", "this registry takes no application")
+        invocation.return_dbus_error("org.freedesktop.DBus.Error.Failed", "no application taken " * 5000)
     elif mode == "wrong":
         # Gio checks a reply against the introspection; the message is sent as it is, unchecked.
         reply = Gio.DBusMessage.new_method_reply(invocation.get_message())

@@ -21,6 +21,8 @@ const QString RegistryName = QStringLiteral("org.a11y.atspi.Registry");
 const QString RootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 // A registry that does not answer is given up on, not waited for.
 constexpr int EmbedTimeoutMs = 2000;
+// What of a registry's error message is written out: any process can take the registry's name.
+constexpr qsizetype ShownErrorLength = 200;
 
 // Follows the owner of the registry's name, and embeds the application in each new one.
 class RegistryWatch final : public QObject {
@@ -59,9 +61,11 @@ private:
         const QDBusMessage reply = answer.reply();
         if (reply.type() == QDBusMessage::ErrorMessage)
             qCWarning(lcRegistryEmbedding, "The AT-SPI registry %s did not take the application: %s: %s",
-                      qUtf8Printable(registry), qUtf8Printable(reply.errorName()), qUtf8Printable(reply.errorMessage()));
+                      qUtf8Printable(registry), qUtf8Printable(reply.errorName()),
+                      qUtf8Printable(reply.errorMessage().left(ShownErrorLength)));
         else if (reply.signature() != QLatin1String("(so)"))
-            qCWarning(lcRegistryEmbedding, "The AT-SPI registry %s answered the application's embedding with (%s), not (so)",
+            qCWarning(lcRegistryEmbedding,
+                      "The AT-SPI registry %s answered the application's embedding with (%s), not (so)",
                       qUtf8Printable(registry), qUtf8Printable(reply.signature()));
         // Deleted once its signal has returned.
         pending_.release()->deleteLater();
