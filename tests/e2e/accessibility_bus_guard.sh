@@ -1,10 +1,11 @@
 #!/bin/bash
 # The guard in front of Qt's AT-SPI adaptor is in place: in a private session with the
 # accessibility bus, X without a window manager and no screen reader, the program's objects
-# refuse a method that no object has, a wrong signature and a property that is a method with the
-# guard's own errors, answer a write of the application's id, and the program lives on. Without
-# the guard, the first of these calls ends the program. Skipped (77) only where the bus cannot
-# start; fails when it starts and the guard is missing.
+# refuse a method that no object has, a wrong signature, a property that is a method and an
+# action by an index the object lacks with the guard's own errors, answer a write of the
+# application's id, and the program lives on. Without the guard, the first of these calls ends
+# the program. Skipped (77) only where the bus cannot start; fails when it starts and the guard
+# is missing.
 # Usage: accessibility_bus_guard.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/desktop_session.sh"
@@ -44,6 +45,15 @@ expect_answer "$frame" org.a11y.atspi.Table GetNRows "" "[]" "error org.freedesk
 expect_answer "$root" org.a11y.atspi.Accessible GetInterfaces "" "[]" "reply"
 expect_answer /org/a11y/atspi/accessible/123456 org.a11y.atspi.Accessible GetRole "" "[]" \
     "error org.freedesktop.DBus.Error.UnknownObject"
+# An action by an index that the button lacks (it has two, "Press" and "SetFocus"): the
+# standard error for a bad argument, not that the object is missing. A valid index passes.
+button=$(client find "push button" "Konec")
+expect_answer "$button" org.a11y.atspi.Action GetName i '[1]' "reply ('SetFocus',)"
+for method in DoAction GetName GetDescription GetKeyBinding; do
+    for index in -1 2 2147483647 -2147483648; do
+        expect_answer "$button" org.a11y.atspi.Action "$method" i "[$index]" "error org.freedesktop.DBus.Error.InvalidArgs"
+    done
+done
 id=$(client answer "$root" "$properties" Get ss '["org.a11y.atspi.Application", "Id"]')
 expect_answer "$root" "$properties" Set ssv '["org.a11y.atspi.Application", "Id", 7]' "reply"
 [[ $(client answer "$root" "$properties" Get ss '["org.a11y.atspi.Application", "Id"]') == "reply (7,)" ]] ||

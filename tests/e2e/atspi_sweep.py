@@ -19,20 +19,14 @@ import xml.etree.ElementTree as ElementTree
 
 from gi.repository import Gio, GLib
 
+import accessibility_bus
+
 DEADLINE_MS = 5000
 INT_MIN, INT_MAX, UINT_MAX = -2**31, 2**31 - 1, 2**32 - 1
 ACCESSIBLE = "org.a11y.atspi.Accessible"
 
 
-def bus():
-    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
-                                GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, DEADLINE_MS, None).unpack()[0]
-    flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
-    return Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
-
-
-CONNECTION = bus()
+CONNECTION = accessibility_bus.connect()
 
 
 def call(name, path, interface, method, args=None, reply=None, timeout=DEADLINE_MS):

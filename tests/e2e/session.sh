@@ -46,6 +46,9 @@ cell_size=$(board CellSize)
 # The middle of cell $1 along either axis, in window coordinates from the client origin $2.
 cell_middle() { echo $(($2 + $1 * pitch + cell_size / 2)); }
 
+# The tests' Python helpers share a module; no compiled copy of it goes into the source tree.
+export PYTHONDONTWRITEBYTECODE=1
+
 # A private runtime folder, as a desktop session gives one.
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

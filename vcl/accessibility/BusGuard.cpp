@@ -1,6 +1,7 @@
 #include "vcl/accessibility/BusGuard.h"
 
 #include "vcl/accessibility/AccessibleText.h"
+#include "vcl/accessibility/RegistryEmbedding.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -283,6 +284,8 @@ private:
             return TextAnswer(message, *object);
         if (interface == QLatin1String("org.a11y.atspi.EditableText"))
             return EditableTextAnswer(message, *object);
+        if (interface == QLatin1String("org.a11y.atspi.Action"))
+            return ActionAnswer(message, *object);
         return std::nullopt;
     }
 
@@ -429,6 +432,34 @@ private:
         return std::nullopt;
     }
 
+    // Qt's adaptor leaves a call for an action that the object lacks unhandled, and Qt's bus
+    // library answers it as a call to an object that does not exist (Qt 6.4 and 6.8).
+    static std::optional<QDBusMessage> ActionAnswer(const QDBusMessage& message, QAccessibleInterface& object)
+    {
+        if (message.signature() != QLatin1String("i")) // the calls that take an action's index
+            return std::nullopt;
+        const int index = message.arguments().at(0).toInt();
+        const qsizetype actions = ActionCount(object);
+        if (index >= 0 && index < actions)
+            return std::nullopt;
+        return Refuse(message, QDBusError::InvalidArgs,
+                      QStringLiteral("the object has no action %1; it has %2").arg(index).arg(actions));
+    }
+
+    // The actions that Qt's adaptor offers: the object's own, and increasing and decreasing a
+    // value, where the object has one.
+    static qsizetype ActionCount(QAccessibleInterface& object)
+    {
+        QStringList names;
+        if (QAccessibleActionInterface* actions = object.actionInterface())
+            names = actions->actionNames();
+        if (object.valueInterface())
+            for (const QString& action : {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction()})
+                if (!names.contains(action))
+                    names << action;
+        return names.size();
+    }
+
     QDBusVirtualObject& adaptor_;
     Catalogue catalogue_;
 };
@@ -460,6 +491,9 @@ void GuardRegisteredAdaptor()
                       qUtf8Printable(AccessiblePath));
         return;
     }
+    // Qt's bridge has embedded the application in the registry that runs now; a registry
+    // started later would not list it.
+    EmbedInEachNewRegistry(bus);
     if (dynamic_cast<Guard*>(adaptor))
         return;
     // The types of the guard's own answers, registered when there is a bus to answer on.
