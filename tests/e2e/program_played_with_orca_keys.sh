@@ -6,7 +6,8 @@
 # marked cell, the turn asked for twice with Orca's status bar command (Orca+KP_Enter twice),
 # twelve Right arrows 30 ms apart, and "Nová hra". Checks the board and the turn, and that
 # Orca's record holds each move's news once, no empty news, and the editor named by its own
-# cell at each opening. Skipped (77) where Orca or the bus cannot start.
+# cell at each opening. It runs beside any other Orca of the user and fails, with Orca's record
+# and the buses' logs, where Orca or a bus does not start.
 # Usage: program_played_with_orca_keys.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/desktop_session.sh"
@@ -18,7 +19,7 @@ start_desktop_session
 start_orca
 /usr/bin/python3 "$here/atspi_events.py" 600 >"$work/events" 2>&1 &
 pids+=($!)
-wait_for 20 grep -q listening "$work/events" || skip "no AT-SPI listener: $(cat "$work/events")"
+wait_for 60 grep -q listening "$work/events" || fail "no AT-SPI listener in 60 s: $(cat "$work/events")"
 "$program" 2>"$work/stderr" &
 pids+=($!)
 window_shown() { test -n "$(find_window Form2)"; }
