@@ -4,8 +4,6 @@
 # start in time fails the test with the bus's log.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 
-skip() { echo "SKIPPED: $*"; exit 77; }
-
 # With "off-screen", the accessibility bus is named only on the session bus, as in a Wayland
 # session, not on the X screen, where Qt would find it at start whatever a screen reader's state.
 # With "no-window-manager", X runs without one.

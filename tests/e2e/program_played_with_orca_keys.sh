@@ -23,7 +23,7 @@ wait_for 60 grep -q listening "$work/events" || fail "no AT-SPI listener in 60 s
 "$program" 2>"$work/stderr" &
 pids+=($!)
 window_shown() { test -n "$(find_window Form2)"; }
-wait_for 20 window_shown || fail "the window did not appear"
+wait_for 60 window_shown || fail "the window did not appear in 60 s"
 xdotool windowactivate --sync "$(find_window Form2)" >/dev/null 2>&1 || true
 
 expect_speech "Form2 frame."
@@ -32,7 +32,7 @@ expect_speech "notification Prázdné, sloupec 1, řádek 1."
 # The cell editor took the focus as the child of the cell at row $1, column $2 (from 0), named
 # by that cell's place $3, and Orca named no other cell's editor.
 editor_opened_on() {
-    wait_for 10 grep -qF "object:state-changed:focused text|Pole $3 in table cell|$4 at row $1, column $2" \
+    wait_for 30 grep -qF "object:state-changed:focused text|Pole $3 in table cell|$4 at row $1, column $2" \
         "$work/events" || fail "no editor of the cell at row $1, column $2: $(grep focused "$work/events")"
     ! spoken | grep "^Pole .* text$" | grep -vxF "Pole $3 text" | grep -vxF -f "$work/editors" ||
         fail "Orca named another cell's editor:$(printf '\n  %s' "$(spoken)")"

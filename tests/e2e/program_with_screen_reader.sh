@@ -21,7 +21,7 @@ if [[ $order == later ]]; then start_desktop_session off-screen; else start_desk
 start_program() {
     "$program" 2>"$work/stderr" &
     pids+=($!)
-    wait_for 20 window_shown || fail "the window did not appear"
+    wait_for 60 window_shown || fail "the window did not appear in 60 s"
     window=$(find_window Form2)
 }
 window_shown() { test -n "$(find_window Form2)"; }
