@@ -21,8 +21,12 @@ start_orca
 pids+=($!)
 wait_for 60 grep -q listening "$work/events" || fail "no AT-SPI listener in 60 s: $(cat "$work/events")"
 "$program" 2>"$work/stderr" &
-pids+=($!)
-window_shown() { test -n "$(find_window Form2)"; }
+game=$!
+pids+=("$game")
+window_shown() {
+    kill -0 "$game" 2>/dev/null || fail "the program ended before its window showed"
+    test -n "$(find_window Form2)"
+}
 wait_for 60 window_shown || fail "the window did not appear in 60 s"
 xdotool windowactivate --sync "$(find_window Form2)" >/dev/null 2>&1 || true
 

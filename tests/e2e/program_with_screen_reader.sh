@@ -20,11 +20,15 @@ if [[ $order == later ]]; then start_desktop_session off-screen; else start_desk
 
 start_program() {
     "$program" 2>"$work/stderr" &
-    pids+=($!)
+    game=$!
+    pids+=("$game")
     wait_for 60 window_shown || fail "the window did not appear in 60 s"
     window=$(find_window Form2)
 }
-window_shown() { test -n "$(find_window Form2)"; }
+window_shown() {
+    kill -0 "$game" 2>/dev/null || fail "the program ended before its window showed"
+    test -n "$(find_window Form2)"
+}
 if [[ $order == later ]]; then start_program; fi
 
 start_orca

@@ -24,8 +24,12 @@ start_orca() {
     pids+=("$terminal")
     evidence+=("$work/orca.log" "$work/orca.out")
     # Orca is the terminal's one child.
-    orca_forked() { orca=$(cat /proc/"$terminal"/task/*/children 2>/dev/null) && [[ -n $orca ]]; }
-    wait_for 60 orca_forked || fail "Orca's terminal started no Orca in 60 s"
+    orca_forked() {
+        local children
+        read -ra children 2>/dev/null </proc/"$terminal"/task/"$terminal"/children # no line end: read fails
+        ((${#children[@]} == 1)) && orca=${children[0]}
+    }
+    wait_for 60 orca_forked || fail "Orca's terminal did not start Orca, its one child, in 60 s"
     pids+=("$orca")
     wait_for 120 orca_started || fail "Orca did not come on the accessibility bus in 120 s"
 }
