@@ -22,14 +22,16 @@ start_orca() {
         "$work/orca.out" >"$work/orca.log" 2>&1 </dev/null &
     local terminal=$!
     pids+=("$terminal")
-    evidence+=("$work/orca.log" "$work/orca.out")
+    # The terminal's own output is Orca's record again, but for the terminal's errors.
+    evidence+=("$work/orca.out")
     # Orca is the terminal's one child.
     orca_forked() {
         local children
         read -ra children 2>/dev/null </proc/"$terminal"/task/"$terminal"/children # no line end: read fails
         ((${#children[@]} == 1)) && orca=${children[0]}
     }
-    wait_for 60 orca_forked || fail "Orca's terminal did not start Orca, its one child, in 60 s"
+    wait_for 60 orca_forked ||
+        fail "Orca's terminal did not start Orca, its one child, in 60 s: $(tail -n 5 "$work/orca.log")"
     pids+=("$orca")
     wait_for 120 orca_started || fail "Orca did not come on the accessibility bus in 120 s"
 }
