@@ -4,15 +4,15 @@
 # refuse a method that no object has, a wrong signature, a property that is a method and an
 # action by an index the object lacks with the guard's own errors, answer a write of the
 # application's id, and the program lives on. Without the guard, the first of these calls ends
-# the program. Skipped (77) only where the bus cannot start; fails when it starts and the guard
-# is missing.
+# the program, and the test fails saying so; a bus that does not start fails it too, with the
+# bus's log.
 # Usage: accessibility_bus_guard.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/desktop_session.sh"
 here=$(dirname "$0")
 program=$1
 
-/usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null || skip "python3-gi is not installed"
+/usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null || fail "python3-gi is not installed"
 start_desktop_session no-window-manager
 
 "$program" 2>"$work/stderr" &

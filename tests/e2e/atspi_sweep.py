@@ -1,6 +1,8 @@
 # Calls every method of every interface that one of the game's objects exports on the
 # accessibility bus, as any process of the session can, with a table of hostile arguments, and
-# fails on a call that gets no answer in time. An error is an answer.
+# fails on a call that gets no answer in time. An error that the program sends is an answer; a
+# timeout, the bus's word that the program is gone or silent, and a call that GLib refuses to
+# send (a name or path that D-Bus does not allow) are not.
 # Usage: atspi_sweep.py find ROLE NAME          prints the object's path (first match, depth first)
 #        atspi_sweep.py child PATH INDEX        prints the path of a child
 #        atspi_sweep.py texts                   prints the name of every cell, label and status bar
@@ -29,9 +31,35 @@ ACCESSIBLE = "org.a11y.atspi.Accessible"
 CONNECTION = accessibility_bus.connect()
 
 
+class Unsent(Exception):
+    """A call that GLib refuses to send: it returns nothing, says so only on stderr, and the
+    program never sees the call."""
+
+
+def send(name, path, interface, method, args=None, reply=None, timeout=DEADLINE_MS):
+    if not (Gio.dbus_is_name(name) and GLib.Variant.is_object_path(path) and Gio.dbus_is_interface_name(interface)
+            and Gio.dbus_is_member_name(method)):
+        raise Unsent("GLib does not send %s.%s on %s" % (interface, method, path))
+    result = CONNECTION.call_sync(name, path, interface, method, args, GLib.VariantType(reply) if reply else None,
+                                  Gio.DBusCallFlags.NO_AUTO_START, timeout, None)
+    if result is None:
+        raise Unsent("GLib did not send %s.%s on %s" % (interface, method, path))
+    return result
+
+
 def call(name, path, interface, method, args=None, reply=None, timeout=DEADLINE_MS):
-    return CONNECTION.call_sync(name, path, interface, method, args, GLib.VariantType(reply) if reply else None,
-                                Gio.DBusCallFlags.NO_AUTO_START, timeout, None).unpack()
+    return send(name, path, interface, method, args, reply, timeout).unpack()
+
+
+# The bus's errors for a peer that is gone or does not answer: the call had no answer.
+BUS_SILENCE = {"org.freedesktop.DBus.Error." + name for name in (
+    "NoReply", "ServiceUnknown", "NameHasNoOwner", "Disconnected", "Timeout", "TimedOut")}
+
+
+def unanswered(error):
+    """Whether an error is not the program's answer: one made by GLib itself (a timeout, a
+    closed connection, a message it cannot write) or by the bus for a missing peer."""
+    return not Gio.DBusError.is_remote_error(error) or Gio.DBusError.get_remote_error(error) in BUS_SILENCE
 
 
 def prop(name, path, interface, member):
@@ -155,13 +183,14 @@ def sweep(path):
     def timed(interface, method, signature, args):
         nonlocal count, slowest, slowest_call
         start = time.monotonic()
+        shown_args = tuple(repr(a)[:40] for a in args)
         try:
             call(NAME, path, interface, method, GLib.Variant("(%s)" % signature, tuple(args)) if signature else None)
+        except Unsent as unsent:
+            sys.exit("%s%r: %s" % (method, shown_args, unsent))
         except GLib.Error as error:
-            if error.matches(Gio.io_error_quark(), Gio.IOErrorEnum.TIMED_OUT) or "NoReply" in error.message \
-                    or "ServiceUnknown" in error.message or "Disconnected" in error.message:
-                sys.exit("no answer to %s.%s%r on %s: %s" % (interface, method, tuple(repr(a)[:40] for a in args),
-                                                               path, error.message))
+            if unanswered(error):
+                sys.exit("no answer to %s.%s%r on %s: %s" % (interface, method, shown_args, path, error.message))
         elapsed = time.monotonic() - start
         count += 1
         if elapsed > slowest:
@@ -190,21 +219,15 @@ def sweep(path):
     print("%d calls, the slowest %.1f ms: %s" % (count, slowest * 1000, slowest_call))
 
 
-def unanswered(error):
-    return error.matches(Gio.io_error_quark(), Gio.IOErrorEnum.TIMED_OUT) or "NoReply" in error.message \
-        or "ServiceUnknown" in error.message or "Disconnected" in error.message
-
-
 def answer(path, interface, method, signature, args):
+    """The program's answer to one call; raises Unsent for a call GLib does not send."""
     try:
-        result = CONNECTION.call_sync(NAME, path, interface, method,
-                                      GLib.Variant("(%s)" % signature, tuple(args)) if signature else None, None,
-                                      Gio.DBusCallFlags.NO_AUTO_START, DEADLINE_MS, None)
-        return "reply %r" % (result.unpack() if result else (),)
+        result = send(NAME, path, interface, method, GLib.Variant("(%s)" % signature, tuple(args)) if signature else None)
+        return "reply %r" % (result.unpack(),)
     except GLib.Error as error:
         if unanswered(error):
             sys.exit("no answer to %s.%s on %s: %s" % (interface, method, path, error.message))
-        return "error " + (Gio.DBusError.get_remote_error(error) or error.message)
+        return "error " + Gio.DBusError.get_remote_error(error)
 
 
 # The generator's vocabulary: every AT-SPI interface, the standard ones, and their near misses.
@@ -260,7 +283,7 @@ def fuzz(seed, count, paths):
         "/org/a11y/atspi/accessible", "/org/a11y/atspi/accessible/root/0", "/org/a11y/atspi/null", "/",
         "/org/a11y/atspi/accessible/-1", "/org/a11y/atspi/accessible/root2"]
     known = {path: list(methods(path)) for path in paths}
-    answered = {}
+    answered, unsent = {}, 0
     for number in range(count):
         path = rng.choice(paths) if rng.random() < 0.85 else rng.choice(never_issued)
         listed = known.get(path) or [("org.a11y.atspi.Accessible", "GetRole", [])]
@@ -294,14 +317,17 @@ def fuzz(seed, count, paths):
                                                           tuple(repr(a)[:40] for a in args))
         try:
             result = answer(path, interface, method, signature, args)
+        except Unsent:
+            unsent += 1  # a name D-Bus does not allow: not a call, the program never sees it
+            continue
         except SystemExit as stop:
             sys.exit("%s: %s" % (message, stop))
         except (TypeError, OverflowError, ValueError) as error:
             sys.exit("%s: the generator made a call it cannot send: %s" % (message, error))
         outcome = result.split(" ", 2)[0] + (" " + result.split(" ", 2)[1] if result.startswith("error") else "")
         answered[outcome] = answered.get(outcome, 0) + 1
-    print("seed %d: %d calls answered: %s" % (seed, sum(answered.values()),
-                                              ", ".join("%s %d" % item for item in sorted(answered.items()))))
+    print("seed %d: %d calls answered: %s; %d not sent, GLib refusing their names" % (
+        seed, sum(answered.values()), ", ".join("%s %d" % item for item in sorted(answered.items())), unsent))
 
 
 def main():
@@ -319,7 +345,10 @@ def main():
         # A variant's value from JSON: a number is an int32, anything else a string.
         values = [GLib.Variant("i" if isinstance(value, int) else "s", value) if kind == "v" else value
                   for kind, value in zip(signature, json.loads(args))]
-        print(answer(path, interface, method, signature, values))
+        try:
+            print(answer(path, interface, method, signature, values))
+        except Unsent as unsent:
+            sys.exit(str(unsent))
     elif command == "fuzz":
         fuzz(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4:])
     elif command == "call":

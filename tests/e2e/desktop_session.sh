@@ -1,9 +1,8 @@
 # Helpers for tests that run the program in a desktop session: X with a window manager, a
 # session bus, a home of its own and the accessibility bus. Sourced; sets DISPLAY and
-# DBUS_SESSION_BUS_ADDRESS, registers the cleanup, and skips (77) where the bus cannot start.
+# DBUS_SESSION_BUS_ADDRESS and registers the cleanup. A missing tool or a bus that does not
+# start in time fails the test with the bus's log.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
-
-skip() { echo "SKIPPED: $*"; exit 77; }
 
 # With "off-screen", the accessibility bus is named only on the session bus, as in a Wayland
 # session, not on the X screen, where Qt would find it at start whatever a screen reader's state.
@@ -16,20 +15,31 @@ start_desktop_session() {
             no-window-manager) window_manager=no-window-manager ;;
         esac
     done
-    for tool in dbus-launch /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
-        command -v "$tool" >/dev/null || skip "$tool is not installed"
+    for tool in dbus-daemon dbus-send /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed"
     done
     start_x_server $window_manager
-    eval "$(dbus-launch --sh-syntax)"
-    pids+=("$DBUS_SESSION_BUS_PID")
+    # Nothing of the session that started the test: its session and accessibility buses, its
+    # Wayland display and its settings are not this session's.
+    unset AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY XDG_SESSION_TYPE
     # A home of its own: the desktop settings there say no screen reader runs until one starts.
     export HOME="$work/home" && mkdir -p "$HOME"
+    export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache" \
+        XDG_STATE_HOME="$HOME/.local/state"
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/session-bus.address" \
+        2>"$work/session-bus.log" &
+    pids+=($!)
+    evidence+=("$work/session-bus.log")
+    wait_for 60 test -s "$work/session-bus.address" || fail "the session bus did not start in 60 s"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/session-bus.address")
+    export DBUS_SESSION_BUS_ADDRESS
     if [[ -n $off_screen ]]; then
         env -u DISPLAY /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
     else
         /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
     fi
     pids+=($!)
-    wait_for 20 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-        >/dev/null 2>&1 || skip "the accessibility bus did not start: $(cat "$work/bus.log")"
+    evidence+=("$work/bus.log")
+    wait_for 60 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+        >/dev/null 2>&1 || fail "the accessibility bus did not start in 60 s"
 }

@@ -4,15 +4,15 @@
 # closed one with hostile arguments, and then with calls made by a seeded generator, each call
 # with a deadline. Fails on a call left without an
 # answer, on the program's end or a sanitizer's report, and on any change the calls made to the
-# board, the turn or the window's pixels. A client's focus on the board ends the cell editor's
-# editing, and the screen then shows what is typed next. Skipped (77) where the bus cannot start.
+# board, the turn or the window's pixels, keeping the screenshots. A client's focus on the board
+# ends the cell editor's editing, and the screen then shows what is typed next.
 # Usage: program_on_accessibility_bus.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/desktop_session.sh"
 here=$(dirname "$0")
 program=$1
 
-/usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null || skip "python3-gi is not installed"
+/usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null || fail "python3-gi is not installed"
 start_desktop_session
 
 "$program" 2>"$work/stderr" &
@@ -47,13 +47,19 @@ record() {
     client texts >"$work/$1.texts"
     shot "$1"
 }
+# The window's pixels that differ from record $1, shot anew.
+pixels_changed_since() {
+    shot now
+    compare -metric AE "$work/$1.png" "$work/now.png" "$work/$1-now-difference.png" 2>&1 || true
+}
+looks_as_recorded() { [[ "$(pixels_changed_since "$1")" == 0 ]]; }
+# The focus, given back to the board, is drawn there in time; a failure keeps both screenshots
+# and their difference.
 unchanged_since() {
     client texts >"$work/now.texts"
     diff "$work/$1.texts" "$work/now.texts" >&2 || fail "the board or the turn changed over the bus"
-    shot now
-    local differ
-    differ=$(compare -metric AE "$work/$1.png" "$work/now.png" null: 2>&1 || true)
-    [[ $differ == 0 ]] || fail "the window shows $differ pixels changed over the bus"
+    wait_for 10 looks_as_recorded "$1" ||
+        fail "the window shows $(pixels_changed_since "$1") pixels changed over the bus ($1.png, now.png)"
 }
 sweep() {
     local path
@@ -88,7 +94,6 @@ for seed in 1 2 3 4; do
     no_sanitizer_report
 done
 client call "$table" org.a11y.atspi.Component GrabFocus "" "[]" >/dev/null
-sleep 1
 unchanged_since board
 
 # The open editor takes edits, into its own cell only; closed, it takes none, and once Qt has
@@ -112,7 +117,6 @@ client sweep "$editor" 2>&1 | sed 's/^/  /' | tee -a "$work/sweeps"
 still_running
 no_sanitizer_report
 client call "$table" org.a11y.atspi.Component GrabFocus "" "[]" >/dev/null
-sleep 1
 unchanged_since editor_closed
 
 # A client that gives the board the focus while the editor is open ends the editing there: the
@@ -121,7 +125,7 @@ xdotool key Right F2
 current=$(client child "$table" $((2 * 15 + 10)))
 wait_for 10 has_editor || fail "F2 opened no editor on the empty cell"
 client call "$table" org.a11y.atspi.Component GrabFocus "" "[]" >/dev/null
-sleep 1
+wait_for 10 editor_closed || fail "the board took the focus, and the editor stayed open"
 xdotool type x
 xdotool key Return Right Right
 holds_x() { client texts | grep -xF "cell $((2 * 15 + 10))|x" >/dev/null; }

@@ -6,7 +6,8 @@
 # marked cell, the turn asked for twice with Orca's status bar command (Orca+KP_Enter twice),
 # twelve Right arrows 30 ms apart, and "Nová hra". Checks the board and the turn, and that
 # Orca's record holds each move's news once, no empty news, and the editor named by its own
-# cell at each opening. Skipped (77) where Orca or the bus cannot start.
+# cell at each opening. It runs beside any other Orca of the user and fails, with Orca's record
+# and the buses' logs, where Orca or a bus does not start.
 # Usage: program_played_with_orca_keys.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/desktop_session.sh"
@@ -18,11 +19,15 @@ start_desktop_session
 start_orca
 /usr/bin/python3 "$here/atspi_events.py" 600 >"$work/events" 2>&1 &
 pids+=($!)
-wait_for 20 grep -q listening "$work/events" || skip "no AT-SPI listener: $(cat "$work/events")"
+wait_for 60 grep -q listening "$work/events" || fail "no AT-SPI listener in 60 s: $(cat "$work/events")"
 "$program" 2>"$work/stderr" &
-pids+=($!)
-window_shown() { test -n "$(find_window Form2)"; }
-wait_for 20 window_shown || fail "the window did not appear"
+game=$!
+pids+=("$game")
+window_shown() {
+    kill -0 "$game" 2>/dev/null || fail "the program ended before its window showed"
+    test -n "$(find_window Form2)"
+}
+wait_for 60 window_shown || fail "the window did not appear in 60 s"
 xdotool windowactivate --sync "$(find_window Form2)" >/dev/null 2>&1 || true
 
 expect_speech "Form2 frame."
@@ -31,7 +36,7 @@ expect_speech "notification Prázdné, sloupec 1, řádek 1."
 # The cell editor took the focus as the child of the cell at row $1, column $2 (from 0), named
 # by that cell's place $3, and Orca named no other cell's editor.
 editor_opened_on() {
-    wait_for 10 grep -qF "object:state-changed:focused text|Pole $3 in table cell|$4 at row $1, column $2" \
+    wait_for 30 grep -qF "object:state-changed:focused text|Pole $3 in table cell|$4 at row $1, column $2" \
         "$work/events" || fail "no editor of the cell at row $1, column $2: $(grep focused "$work/events")"
     ! spoken | grep "^Pole .* text$" | grep -vxF "Pole $3 text" | grep -vxF -f "$work/editors" ||
         fail "Orca named another cell's editor:$(printf '\n  %s' "$(spoken)")"

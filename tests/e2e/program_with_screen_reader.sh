@@ -3,7 +3,8 @@
 # session bus and the accessibility bus): what Orca would have said of a short game, and what
 # the program shows over AT-SPI. Orca runs with braille off and speech on, which goes nowhere
 # here (speech-dispatcher cannot start), and writes what it says to its debug file: Orca 48 drops
-# notifications with speech off. Skipped (77) where Orca or the bus cannot start.
+# notifications with speech off. It runs beside any other Orca of the user and fails, with
+# Orca's record and the buses' logs, where Orca or a bus does not start.
 # Usage: program_with_screen_reader.sh PROGRAM first|later
 #   first: Orca runs before the program starts.
 #   later: the program runs before Orca starts, and the accessibility bus is named only on the
@@ -19,18 +20,22 @@ if [[ $order == later ]]; then start_desktop_session off-screen; else start_desk
 
 start_program() {
     "$program" 2>"$work/stderr" &
-    pids+=($!)
-    wait_for 20 window_shown || fail "the window did not appear"
+    game=$!
+    pids+=("$game")
+    wait_for 60 window_shown || fail "the window did not appear in 60 s"
     window=$(find_window Form2)
 }
-window_shown() { test -n "$(find_window Form2)"; }
+window_shown() {
+    kill -0 "$game" 2>/dev/null || fail "the program ended before its window showed"
+    test -n "$(find_window Form2)"
+}
 if [[ $order == later ]]; then start_program; fi
 
 start_orca
 
 /usr/bin/python3 "$here/atspi_events.py" 600 >"$work/events" 2>&1 &
 pids+=($!)
-wait_for 20 grep -q listening "$work/events" || skip "no AT-SPI listener: $(cat "$work/events")"
+wait_for 60 grep -q listening "$work/events" || fail "no AT-SPI listener in 60 s: $(cat "$work/events")"
 
 [[ $order == later ]] || start_program
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true

@@ -3,38 +3,45 @@
 # and speech on, which goes nowhere here (speech-dispatcher cannot start), its debug record of
 # what it says, and waiting for its words. Sourced.
 
-# The user's own screen reader is left alone: Orca's replace option would stop every Orca of this
-# user (and leaves a timer behind that breaks Orca 48's debug record two seconds in).
-# The PIDs of this user's Orcas.
-orcas() {
-    local process
-    for process in /proc/[0-9]*; do
-        [[ -O $process && "$(cat "$process/comm" 2>/dev/null)" == orca ]] && echo "${process#/proc/}"
-    done
-    return 0
-}
-
-# Starts Orca, or skips (77) where it is missing, cannot start, or another Orca of this user
-# runs: the test does not stop a screen reader it did not start.
+# Orca runs beside any other Orca of this user and never meets one: it has this session's buses,
+# home and runtime folder, and the pgrep first on its PATH, by which Orca looks for another Orca
+# of its user before it starts, lists only the processes the test started. The test stops only
+# the Orca it started; Orca's replace option would stop every Orca of this user.
 start_orca() {
-    command -v orca >/dev/null || skip "orca is not installed"
-    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
-    [[ -z "$(orcas)" ]] || skip "an Orca of this user runs already; the test does not stop it"
+    command -v orca >/dev/null || fail "orca is not installed"
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
+    mkdir "$work/bin"
+    printf '#!/bin/sh\nexec /bin/bash %q "$@"\n' \
+        "$(realpath "$(dirname "${BASH_SOURCE[0]}")/pgrep_of_test_processes.sh")" >"$work/bin/pgrep"
+    chmod +x "$work/bin/pgrep"
     # Orca buffers its debug file unless it is a terminal: it runs in one of its own, which
     # `script` copies to the file as it comes, and in a session of its own, whose end does not
     # take this script with it.
-    script --quiet --flush --command \
-        "orca --disable braille --user-prefs '$work/prefs' --debug-file=/dev/tty" \
+    script --quiet --flush --command "exec env PATH='$work/bin:$PATH' TEST_SHELL_PID=$$ \
+        orca --disable braille --user-prefs '$work/prefs' --debug-file=/dev/tty" \
         "$work/orca.out" >"$work/orca.log" 2>&1 </dev/null &
-    pids+=($!)
-    wait_for 60 orca_started || skip "Orca did not start: $(tail -n 5 "$work/orca.out")"
-    # No Orca of this user ran before: the one that runs now is the test's, stopped with the rest.
-    pids+=($(orcas))
+    local terminal=$!
+    pids+=("$terminal")
+    # The terminal's own output is Orca's record again, but for the terminal's errors.
+    evidence+=("$work/orca.out")
+    # Orca is the terminal's one child.
+    orca_forked() {
+        local children
+        read -ra children 2>/dev/null </proc/"$terminal"/task/"$terminal"/children # no line end: read fails
+        ((${#children[@]} == 1)) && orca=${children[0]}
+    }
+    wait_for 60 orca_forked ||
+        fail "Orca's terminal did not start Orca, its one child, in 60 s: $(tail -n 5 "$work/orca.log")"
+    pids+=("$orca")
+    wait_for 120 orca_started || fail "Orca did not come on the accessibility bus in 120 s"
 }
-# Orca is up once it is an application on the accessibility bus itself.
+# Orca is up once it is an application on the accessibility bus itself; one that has ended fails
+# the test at once.
 orca_started() {
+    kill -0 "$orca" 2>/dev/null || fail "Orca ended as it started"
     /usr/bin/python3 -c 'import pyatspi, sys
-sys.exit(not any(a and a.name == "orca" for a in pyatspi.Registry.getDesktop(0)))' 2>/dev/null
+sys.exit(not any(a and a.name == "orca" and a.get_process_id() == int(sys.argv[1])
+                 for a in pyatspi.Registry.getDesktop(0)))' "$orca" 2>/dev/null
 }
 
 # What Orca said, a line each, judged by its words: Orca 43 writes 'text'{...} and Orca 48
@@ -54,6 +61,6 @@ line_after_heard() {
 says_next() { test -n "$(line_after_heard "$@")"; }
 # Waits for Orca to say exactly $1 (with $2 -F, within a line) after what the test heard so far.
 expect_speech() {
-    wait_for 30 says_next "$@" || fail "Orca did not say \"$1\" after line $heard; it said:$(printf '\n  %s' "$(spoken)")"
+    wait_for 60 says_next "$@" || fail "Orca did not say \"$1\" after line $heard; it said:$(printf '\n  %s' "$(spoken)")"
     heard=$((heard + $(line_after_heard "$@")))
 }

@@ -4,6 +4,7 @@
 work=$(mktemp -d)
 pids=()
 cleanup() {
+    local status=$?
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     # Some are not this shell's children (a screen reader in a session of its own): each gets up
@@ -12,13 +13,25 @@ cleanup() {
     for pid in "${pids[@]}"; do
         while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.1; done
     done
-    rm -rf "$work"
+    # A failure's records stay: the screenshots, the servers' logs, a screen reader's record.
+    if ((status == 0 || status == 77)); then
+        rm -rf "$work"
+    else
+        rm -rf "$work/runtime"
+        echo "the test's records are kept in $work" >&2
+    fi
 }
 trap cleanup EXIT
 
+# The records kept for a failure, each shown by its end: a test adds its servers' logs.
+evidence=()
 fail() {
     echo "FAIL: $*" >&2
     [[ -s "$work/stderr" ]] && { echo "program stderr:"; cat "$work/stderr"; } >&2
+    local record
+    for record in "${evidence[@]}"; do
+        [[ -s $record ]] && { echo "the end of $(basename "$record"):"; tail -n 40 "$record" | sed 's/^/  /'; } >&2
+    done
     exit 1
 }
 
