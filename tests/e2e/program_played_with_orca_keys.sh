@@ -114,7 +114,13 @@ for said in "${news[@]}"; do
     [[ $count == 1 ]] || fail "Orca said \"$said\" $count times:$(printf '\n  %s' "$(spoken)")"
 done
 ! spoken | grep -qx "notification" || fail "Orca read an empty notification:$(printf '\n  %s' "$(spoken)")"
-! spoken | grep -q "Could not find current location" ||
-    fail "Orca could not make its click:$(printf '\n  %s' "$(spoken)")"
+# Orca 43 reads the pointer on its own X connection right after the registry makes the click,
+# and on a busy machine it can read it before the X server has moved it: it then says "Could not
+# find current location." of a click that landed, which each move's news after it shows. Its
+# record says so ("Pointer didn't move") once for each such sentence; any other is the program's.
+lost=$(spoken | grep -c "Could not find current location" || true)
+raced=$(grep -ac "Mouse event possible failure. Pointer didn't move" "$work/orca.out" || true)
+((lost <= raced)) || fail "Orca could not make its click $lost times, $raced of them its own race:$(printf '\n  %s' "$(spoken)")"
+((lost == 0)) || echo "Orca said \"Could not find current location.\" $lost times of clicks that landed, each time after it read the pointer before the X server moved it"
 echo "Orca said:"
 spoken | sed 's/^/  /'
