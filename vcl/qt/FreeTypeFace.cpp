@@ -10,45 +10,50 @@
 #include <algorithm>
 #include <utility>
 
-void FreeTypeFace::Release::operator()(FT_LibraryRec_* library) const
-{
-    FT_Done_FreeType(library);
-}
-
 void FreeTypeFace::Release::operator()(FT_FaceRec_* face) const
 {
     FT_Done_Face(face);
 }
 
+std::optional<FreeTypeFace> FreeTypeFace::Unopened()
+{
+    // Made with the first face and freed with the last: a library loads every FreeType module.
+    static std::weak_ptr<FT_LibraryRec_> shared;
+    FreeTypeFace face;
+    face.library_ = shared.lock();
+    if (!face.library_) {
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType(&library) != 0)
+            return std::nullopt;
+        face.library_.reset(library, FT_Done_FreeType);
+        shared = face.library_;
+    }
+    return face;
+}
+
 std::optional<FreeTypeFace> FreeTypeFace::Open(const QString& path)
 {
-    FreeTypeFace opened;
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0)
-        return std::nullopt;
-    opened.library_.reset(library);
+    std::optional<FreeTypeFace> opened = Unopened();
     FT_Face face = nullptr;
-    if (FT_New_Face(library, QFile::encodeName(path).constData(), 0, &face) != 0)
+    if (!opened || FT_New_Face(opened->library_.get(), QFile::encodeName(path).constData(), 0, &face) != 0)
         return std::nullopt;
-    opened.face_.reset(face);
-    return Usable(std::move(opened));
+    opened->face_.reset(face);
+    return Usable(std::move(*opened));
 }
 
 std::optional<FreeTypeFace> FreeTypeFace::Open(QByteArray bytes)
 {
-    FreeTypeFace opened;
+    std::optional<FreeTypeFace> opened = Unopened();
+    if (!opened)
+        return std::nullopt;
     // The face reads the bytes in place: they are kept with it, and never written to.
-    opened.bytes_ = std::move(bytes);
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0)
-        return std::nullopt;
-    opened.library_.reset(library);
+    opened->bytes_ = std::move(bytes);
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(opened.bytes_.constData()), opened.bytes_.size(), 0,
-                           &face) != 0)
+    if (FT_New_Memory_Face(opened->library_.get(), reinterpret_cast<const FT_Byte*>(opened->bytes_.constData()),
+                           opened->bytes_.size(), 0, &face) != 0)
         return std::nullopt;
-    opened.face_.reset(face);
-    return Usable(std::move(opened));
+    opened->face_.reset(face);
+    return Usable(std::move(*opened));
 }
 
 std::optional<FreeTypeFace> FreeTypeFace::Usable(FreeTypeFace opened)

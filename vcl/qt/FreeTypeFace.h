@@ -1,6 +1,7 @@
-// A font file's first face as FreeType reads it, with a FreeType library of its own. FreeType's
-// checks take the file apart, any bytes at all, and its errors become "none" here; the face and
-// its library are freed with their holder.
+// A font file's first face as FreeType reads it. FreeType's checks take the file apart, any
+// bytes at all, and its errors become "none" here. The face is freed with its holder, and the
+// FreeType library that the faces share with the last of them; faces are made and used on the
+// GUI thread only, as FreeType allows one thread at a time in a library.
 #pragma once
 
 #include <QByteArray>
@@ -40,15 +41,17 @@ private:
     FreeTypeFace() = default;
 
     struct Release {
-        void operator()(FT_LibraryRec_* library) const;
         void operator()(FT_FaceRec_* face) const;
     };
+    // A face without its FreeType face yet, with the library it is to be made in; none where
+    // FreeType has no library.
+    static std::optional<FreeTypeFace> Unopened();
     // The opened face, if it is of use here.
     static std::optional<FreeTypeFace> Usable(FreeTypeFace opened);
 
-    // Declared in the order they are made, so the face goes first, then its library, then the
-    // bytes it reads.
+    // Declared in the order they are made, so the face goes first, then the library if no other
+    // face has it, then the bytes the face reads.
     QByteArray bytes_;
-    std::unique_ptr<FT_LibraryRec_, Release> library_;
+    std::shared_ptr<FT_LibraryRec_> library_;
     std::unique_ptr<FT_FaceRec_, Release> face_;
 };
