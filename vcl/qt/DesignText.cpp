@@ -1,6 +1,7 @@
 #include "vcl/qt/DesignText.h"
 
 #include "vcl/qt/FontRegistry.h"
+#include "vcl/qt/FreeTypeFace.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -20,12 +21,13 @@ int BigEndian16(const QByteArray& table, int offset)
 
 DesignMetrics DesignMetricsOf(const QFont& font)
 {
+    // Qt keeps the face of a font it found through fontconfig to itself, and finding its file
+    // again would cost a font match, so the two numbers are read from Qt's copy of the table:
+    // usWinAscent and usWinDescent at 74 and 76 of OS/2.
     const QRawFont raw = QRawFont::fromFont(font);
     const QByteArray os2 = raw.fontTable("OS/2");
-    const QByteArray head = raw.fontTable("head");
-    // usWinAscent and usWinDescent are at 74 and 76 of OS/2; unitsPerEm at 18 of head.
-    if (os2.size() >= 78 && head.size() >= 20 && BigEndian16(head, 18) > 0) {
-        const double pixelsPerUnit = raw.pixelSize() / BigEndian16(head, 18);
+    if (os2.size() >= 78 && raw.unitsPerEm() > 0) {
+        const double pixelsPerUnit = raw.pixelSize() / raw.unitsPerEm();
         return {static_cast<int>(std::lround(BigEndian16(os2, 74) * pixelsPerUnit)),
                 static_cast<int>(std::lround(BigEndian16(os2, 76) * pixelsPerUnit))};
     }

@@ -4,8 +4,6 @@
 // Tahoma Bold has the regular outlines, only spaced wider.
 #pragma once
 
-#include "vcl/qt/TrueTypeFile.h"
-
 #include <QFont>
 #include <QRawFont>
 #include <QString>
@@ -13,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class FreeTypeFace;
 class QPainter;
 
 struct DesignMetrics {
@@ -51,7 +50,7 @@ private:
     DesignMetrics metrics_;
     // Set for a bold whose file has regular outlines: the advances come from the bold file, the
     // strokes from Qt's emboldened regular face.
-    std::shared_ptr<const TrueTypeFile> spacing_;
+    std::shared_ptr<const FreeTypeFace> spacing_;
     mutable QRawFont strokes_;
     mutable qreal strokesRatio_ = 0;
 };

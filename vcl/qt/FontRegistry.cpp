@@ -1,18 +1,21 @@
 #include "vcl/qt/FontRegistry.h"
 
+#include "vcl/qt/MarkedRegular.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QMap>
 
-#include <array>
+#include <string_view>
+#include <tuple>
 
 namespace {
 
 // By lower-case family: filled as the application starts, emptied before Qt ends, read on the
 // GUI thread only.
-QMap<QString, std::shared_ptr<const TrueTypeFile>>& BoldSpacingFiles()
+QMap<QString, std::shared_ptr<const FreeTypeFace>>& BoldSpacingFiles()
 {
-    static QMap<QString, std::shared_ptr<const TrueTypeFile>> files;
+    static QMap<QString, std::shared_ptr<const FreeTypeFace>> files;
     return files;
 }
 
@@ -21,45 +24,13 @@ QMap<QString, std::shared_ptr<const TrueTypeFile>>& BoldSpacingFiles()
 constexpr std::u32string_view SampleLetters = U"HnoX0áčř";
 // The letters whose outline boxes tell a bold face from the regular one.
 constexpr std::u32string_view WeightLetters = U"Hno";
-
-// A file's tables, with the boxes of the letters that tell its weight.
-struct CheckedFace {
-    TrueTypeFile Font;
-    std::array<GlyphBox, WeightLetters.size()> WeightBoxes;
-};
-
-// The face in a file, if it draws the sample letters: a file that is cut short, overwritten or
-// not a font at all may still load, and then draws nothing or fails glyph by glyph. The file is
-// mapped, not read: only the pages of the tables looked at are touched.
-std::optional<CheckedFace> UsableFace(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
-        return std::nullopt;
-    const uchar* mapped = file.map(0, file.size());
-    if (!mapped)
-        return std::nullopt;
-    const QByteArrayView bytes(mapped, file.size());
-    std::optional<TrueTypeFile> font = TrueTypeFile::Read(bytes);
-    if (!font)
-        return std::nullopt;
-    CheckedFace face{std::move(*font), {}};
-    for (const char32_t letter : SampleLetters) {
-        const unsigned glyph = face.Font.GlyphOf(letter);
-        const std::optional<GlyphBox> box = face.Font.OutlineBox(bytes, glyph);
-        if (glyph == 0 || !box)
-            return std::nullopt;
-        if (const auto at = WeightLetters.find(letter); at != std::u32string_view::npos)
-            face.WeightBoxes[at] = *box;
-    }
-    return face;
-}
+static_assert(WeightLetters.size() == std::tuple_size_v<decltype(CheckedFace::WeightBoxes)>);
 
 // True when the bold face only spaces the regular outlines wider: then Qt, which emboldens
 // only a family without a bold face, would draw bold text as regular.
 bool HasRegularOutlines(const CheckedFace& regular, const CheckedFace& bold)
 {
-    return regular.Font.UnitsPerEm() == bold.Font.UnitsPerEm() && regular.WeightBoxes == bold.WeightBoxes;
+    return regular.Face.UnitsPerEm() == bold.Face.UnitsPerEm() && regular.WeightBoxes == bold.WeightBoxes;
 }
 
 void TellDamaged(const QString& path, FontRegistration& registration)
@@ -73,7 +44,8 @@ std::optional<CheckedFace> FaceOrDamaged(const QString& path, FontRegistration& 
 {
     if (!QFile::exists(path))
         return std::nullopt;
-    std::optional<CheckedFace> face = UsableFace(path);
+    // FreeType maps the file: only the pages of the tables looked at are read.
+    std::optional<CheckedFace> face = UsableFace(FreeTypeFace::Open(path));
     if (!face)
         TellDamaged(path, registration);
     return face;
@@ -94,11 +66,27 @@ bool RegisteredAsRegular(const QString& path, FontRegistration& registration)
     QFile file(path);
     std::optional<QByteArray> regular;
     if (file.open(QIODevice::ReadOnly))
-        regular = TrueTypeFile::MarkedRegular(file.readAll());
+        regular = MarkedRegular(file.readAll());
     return Registered(regular ? QFontDatabase::addApplicationFontFromData(*regular) : -1, path, registration);
 }
 
 } // namespace
+
+std::optional<CheckedFace> UsableFace(std::optional<FreeTypeFace> face)
+{
+    if (!face)
+        return std::nullopt;
+    CheckedFace checked{std::move(*face), {}};
+    for (const char32_t letter : SampleLetters) {
+        const unsigned glyph = checked.Face.GlyphOf(letter);
+        const std::optional<GlyphBox> box = glyph == 0 ? std::nullopt : checked.Face.OutlineBox(glyph);
+        if (!box)
+            return std::nullopt;
+        if (const auto at = WeightLetters.find(letter); at != std::u32string_view::npos)
+            checked.WeightBoxes[at] = *box;
+    }
+    return checked;
+}
 
 FontRegistration RegisterFontFiles(const FontFiles& files)
 {
@@ -119,7 +107,7 @@ FontRegistration RegisterFontFiles(const FontFiles& files)
         if (!registration.BoldAsRegular)
             return registration;
     }
-    BoldSpacingFiles().insert(files.Family.toLower(), std::make_shared<const TrueTypeFile>(std::move(bold->Font)));
+    BoldSpacingFiles().insert(files.Family.toLower(), std::make_shared<const FreeTypeFace>(std::move(bold->Face)));
     registration.BoldSpacing = true;
     return registration;
 }
@@ -145,7 +133,7 @@ void ForgetRegisteredFonts()
     BoldSpacingFiles().clear();
 }
 
-std::shared_ptr<const TrueTypeFile> BoldSpacingFile(const QString& family)
+std::shared_ptr<const FreeTypeFace> BoldSpacingFile(const QString& family)
 {
     return BoldSpacingFiles().value(family.toLower());
 }

@@ -1,21 +1,34 @@
 // Makes the fonts the forms name available to Qt where fontconfig does not list them.
 #pragma once
 
-#include "vcl/qt/TrueTypeFile.h"
+#include "vcl/qt/FreeTypeFace.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
+#include <optional>
 
 void RegisterMissingFonts();
 // Lets go of the fonts kept here; the application does so before Qt ends.
 void ForgetRegisteredFonts();
 
 // For a family registered here whose bold file has the regular face's outlines (Wine's
-// Tahoma), that file's tables: bold text keeps its advances, and Qt draws the strokes heavier
+// Tahoma), that file's face: bold text keeps its advances, and Qt draws the strokes heavier
 // itself. None for every other family.
-std::shared_ptr<const TrueTypeFile> BoldSpacingFile(const QString& family);
+std::shared_ptr<const FreeTypeFace> BoldSpacingFile(const QString& family);
+
+// A face that draws the letters the forms need, with the outline boxes of those that tell its
+// weight ("Hno").
+struct CheckedFace {
+    FreeTypeFace Face;
+    std::array<GlyphBox, 3> WeightBoxes;
+};
+
+// The face, if it draws the sample letters "HnoX0áčř": a file that is cut short, overwritten
+// or not a font at all may still open, and then draws nothing or fails glyph by glyph.
+std::optional<CheckedFace> UsableFace(std::optional<FreeTypeFace> face);
 
 // One family's files, regular and bold.
 struct FontFiles {
