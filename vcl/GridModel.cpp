@@ -49,10 +49,10 @@ void TGridModel::TellClients()
     const auto registered = [&](const TGridModelClient* client) {
         return std::find(clients_.List.begin(), clients_.List.end(), client) != clients_.List.end();
     };
-    const auto each = [&](auto part, const auto& change) {
+    const auto each = [&](auto reaction, const auto& change) {
         for (const TGridModelClient* client : told)
-            if (registered(client) && client->*part)
-                (client->*part)(change);
+            if (registered(client) && client->*reaction)
+                (client->*reaction)(change);
     };
     for (const TGridRect& cells : changes.Repaint)
         each(&TGridModelClient::CellsToRepaint, cells);

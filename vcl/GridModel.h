@@ -56,7 +56,8 @@ struct TGridChanges {
 
 // Whoever shows a model (a view, an accessible table) registers a client with it and is handed
 // what each operation changed: the blocks to repaint, then the texts, then the events in their
-// order; each to the parts it has. A client may run operations on the model while it is told.
+// order; each to those of its functions that are set. A client may run operations on the model
+// while it is told.
 struct TGridModelClient {
     std::function<void(const TGridRect& cells)> CellsToRepaint;
     std::function<void(TGridCoord cell)> CellTextChanged;
