@@ -49,6 +49,11 @@ TControl::~TControl()
         std::erase(parent_->controls_, this);
 }
 
+void TControl::DestroyWidget()
+{
+    widget_.reset();
+}
+
 void TControl::SetParent(TWinControl* parent)
 {
     if (parent_)
@@ -93,6 +98,17 @@ void TControl::ApplyGeometry(int left, int top, int width, int height)
 }
 
 TWinControl::~TWinControl()
+{
+    DestroyChildControls();
+}
+
+void TWinControl::DestroyWidget()
+{
+    DestroyChildControls();
+    TControl::DestroyWidget();
+}
+
+void TWinControl::DestroyChildControls()
 {
     while (!controls_.empty())
         controls_.back()->Free(); // its destructor takes it out of the list and its owner's

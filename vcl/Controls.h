@@ -37,6 +37,9 @@ public:
 
 protected:
     TControl(TComponent* AOwner, std::unique_ptr<TControlWidget> widget);
+    // For a control whose widget shows what the control's own members hold: the widget goes
+    // before them. Nothing reaches the widget after it.
+    void DestroyWidget();
     const TFont& EffectiveFont() const;
     virtual void ApplyGeometry(int left, int top, int width, int height);
 
@@ -59,8 +62,11 @@ public:
 
 protected:
     using TComponentClassOf::TComponentClassOf;
+    // The child controls go first, as their widgets lie inside this one's.
+    void DestroyWidget();
 
 private:
     friend class TControl; // SetParent keeps the list
+    void DestroyChildControls();
     std::vector<TControl*> controls_;
 };

@@ -8,19 +8,72 @@ bool TGridChanges::Has(TGridEvent event) const
     return std::find(Events.begin(), Events.end(), event) != Events.end();
 }
 
+class TGridModel::Operation {
+public:
+    explicit Operation(TGridModel& model) : model_(model) { ++model_.operations_; }
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
+    ~Operation()
+    {
+        if (--model_.operations_ == 0)
+            model_.TellClients();
+    }
+
+private:
+    TGridModel& model_;
+};
+
 TGridModel::TGridModel()
 {
-    SetSize(colCount_, rowCount_);
+    cells_.resize(static_cast<std::size_t>(colCount_) * static_cast<std::size_t>(rowCount_));
+}
+
+void TGridModel::RegisterClient(const TGridModelClient& client) const
+{
+    clients_.List.push_back(&client);
+}
+
+void TGridModel::UnregisterClient(const TGridModelClient& client) const
+{
+    std::erase(clients_.List, &client);
+}
+
+void TGridModel::TellClients()
+{
+    if (clients_.List.empty())
+        return;
+    const TGridChanges changes = TakeChanges();
+    // A client told may register another (an accessible object made as it is asked for) or
+    // unregister one: each is told only while it is registered.
+    const std::vector<const TGridModelClient*> told = clients_.List;
+    const auto registered = [&](const TGridModelClient* client) {
+        return std::find(clients_.List.begin(), clients_.List.end(), client) != clients_.List.end();
+    };
+    const auto each = [&](auto reaction, const auto& change) {
+        for (const TGridModelClient* client : told)
+            if (registered(client) && client->*reaction)
+                (client->*reaction)(change);
+    };
+    for (const TGridRect& cells : changes.Repaint)
+        each(&TGridModelClient::CellsToRepaint, cells);
+    for (const TGridCoord cell : changes.Texts)
+        each(&TGridModelClient::CellTextChanged, cell);
+    for (const TGridEvent event : changes.Events)
+        each(&TGridModelClient::EventHappened, event);
 }
 
 void TGridModel::SetSize(int colCount, int rowCount)
 {
+    const Operation operation(*this);
     CloseEditor();
     EndDrag();
+    const bool resized = colCount != colCount_ || rowCount != rowCount_;
     colCount_ = colCount;
     rowCount_ = rowCount;
     cells_.assign(static_cast<std::size_t>(colCount_) * static_cast<std::size_t>(rowCount_), String());
     current_ = anchor_ = {0, 0};
+    if (resized)
+        changes_.Events.push_back(TGridEvent::SizeChanged);
 }
 
 int TGridModel::ColumnPitch() const
@@ -80,11 +133,13 @@ const String& TGridModel::Cell(int Col, int Row) const
 
 void TGridModel::Write(int Col, int Row, std::string_view text)
 {
+    const Operation operation(*this);
     const String& before = Cell(Col, Row);
     if (before == text)
         return;
     WriteCell(Col, Row, text);
-    if (EditorOpen() && IsCurrent(Col, Row))
+    // An editor whose opening is not told yet shows the cell's text when it is.
+    if (EditorOpen() && !pressOpenedEditor_ && IsCurrent(Col, Row))
         changes_.Events.push_back(TGridEvent::EditorTextReplaced);
 }
 
@@ -108,6 +163,7 @@ TGridRect TGridModel::SelectedBlock() const
 
 void TGridModel::MoveCurrent(int Col, int Row)
 {
+    const Operation operation(*this);
     Index(Col, Row); // throws for a cell off the grid
     // The editor works on the current cell only: moving away closes it.
     CloseEditor();
@@ -119,6 +175,7 @@ void TGridModel::MoveCurrent(int Col, int Row)
 
 void TGridModel::Move(TGridMove move)
 {
+    const Operation operation(*this);
     const int lastCol = colCount_ - 1, lastRow = rowCount_ - 1;
     const auto [col, row] = current_;
     switch (move) {
@@ -159,6 +216,7 @@ void TGridModel::EndDrag()
 
 void TGridModel::DragTo(TGridCoord cell)
 {
+    const Operation operation(*this);
     if (!Dragging() || cell == anchor_)
         return;
     Repaint(SelectedBlock());
@@ -168,6 +226,7 @@ void TGridModel::DragTo(TGridCoord cell)
 
 void TGridModel::OpenEditor(std::string_view text)
 {
+    const Operation operation(*this);
     if (EditorOpen())
         return;
     // The user's own edit: the cell takes the text the editor starts with.
@@ -178,31 +237,52 @@ void TGridModel::OpenEditor(std::string_view text)
 
 void TGridModel::CloseEditor()
 {
+    const Operation operation(*this);
     if (!EditorOpen())
         return;
     state_ = TGridState::Browsing;
-    changes_.Events.push_back(TGridEvent::EditorClosed);
+    // An opening that was never told needs no closing.
+    if (!std::exchange(pressOpenedEditor_, false))
+        changes_.Events.push_back(TGridEvent::EditorClosed);
     RepaintCell(current_);
 }
 
 void TGridModel::EditorEdited(std::string_view text)
 {
+    const Operation operation(*this);
     if (EditorOpen())
         WriteCell(current_.Col, current_.Row, text);
 }
 
 void TGridModel::Press(TGridCoord cell, bool leftButton, bool isDouble)
 {
+    const Operation operation(*this);
+    BeginPress(cell, leftButton, isDouble);
+    EndPress();
+}
+
+void TGridModel::BeginPress(TGridCoord cell, bool leftButton, bool isDouble)
+{
+    const Operation operation(*this);
     const bool wasEditing = EditorOpen();
     CloseEditor();
     if (!leftButton || !cell.Valid())
         return;
     if (IsCurrent(cell.Col, cell.Row) && !wasEditing && !isDouble && Options.Contains(goEditing)) {
-        OpenEditor(Cell(cell.Col, cell.Row));
+        // The editor starts with the cell's own text, so the cell does not change.
+        state_ = TGridState::Editing;
+        pressOpenedEditor_ = true;
     } else {
         MoveCurrent(cell.Col, cell.Row);
         StartDrag();
     }
+}
+
+void TGridModel::EndPress()
+{
+    const Operation operation(*this);
+    if (std::exchange(pressOpenedEditor_, false))
+        changes_.Events.push_back(TGridEvent::EditorOpened);
 }
 
 TGridChanges TGridModel::TakeChanges()

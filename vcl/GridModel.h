@@ -1,11 +1,12 @@
 // What a string grid is, without a window: its layout, its cells' texts, the current cell,
-// the selection and the in-cell editor's state. Each operation records what it changed, and
-// whoever shows the grid takes those changes and shows them.
+// the selection and the in-cell editor's state. Each operation records what it changed; the
+// model hands that to its registered clients, which show it, as the operation ends.
 #pragma once
 
 #include "vcl/Sets.h"
 #include "vcl/System.h"
 
+#include <functional>
 #include <vector>
 
 enum TGridOption { goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goEditing };
@@ -40,6 +41,8 @@ enum class TGridEvent {
     // The program wrote the cell that the open editor edits: the editor shows the new text.
     EditorTextReplaced,
     CurrentMoved,
+    // The number of columns or rows changed: every cell is new and empty.
+    SizeChanged,
 };
 
 // What operations changed since the changes were last taken.
@@ -51,9 +54,25 @@ struct TGridChanges {
     bool Has(TGridEvent event) const;
 };
 
+// Whoever shows a model (a view, an accessible table) registers a client with it and is handed
+// what each operation changed: the blocks to repaint, then the texts, then the events in their
+// order; each to those of its functions that are set. A client may run operations on the model
+// while it is told.
+struct TGridModelClient {
+    std::function<void(const TGridRect& cells)> CellsToRepaint;
+    std::function<void(TGridCoord cell)> CellTextChanged;
+    std::function<void(TGridEvent event)> EventHappened;
+};
+
 class TGridModel {
 public:
     TGridModel();
+
+    // A client is told of every change from its registration on, until it unregisters, which
+    // it does before it goes. A model without clients keeps its changes until TakeChanges.
+    // Registering changes nothing that the model holds, so a reader may register.
+    void RegisterClient(const TGridModelClient& client) const;
+    void UnregisterClient(const TGridModelClient& client) const;
 
     // Layout. A new size empties every cell and makes the top left one current.
     int Columns() const { return colCount_; }
@@ -103,10 +122,29 @@ public:
     // press on a cell opens the editor on the current cell, or makes the cell current and
     // starts a drag.
     void Press(TGridCoord cell, bool leftButton, bool isDouble);
+    // A press in two steps, for whoever runs a handler between them: BeginPress does what Press
+    // does, but the editor that it opens is told (EditorOpened) only at EndPress, so that it
+    // shows with the text that the handler gave its cell. Between the two the editor is open.
+    void BeginPress(TGridCoord cell, bool leftButton, bool isDouble);
+    void EndPress();
 
     TGridChanges TakeChanges();
 
 private:
+    // Held by each public operation that records changes: the outermost one to end hands them
+    // to the clients, so that an operation made of others is told once.
+    class Operation;
+
+    // Who is told of the changes. A copy of a model starts with none: a client shows the one
+    // model it registered with.
+    struct Clients {
+        std::vector<const TGridModelClient*> List;
+        Clients() = default;
+        Clients(const Clients&) {}
+        Clients& operator=(const Clients&) { return *this; }
+    };
+
+    void TellClients();
     int Index(int Col, int Row) const;
     int ColumnPitch() const;
     int RowPitch() const;
@@ -119,5 +157,8 @@ private:
     TGridCoord current_{0, 0};
     TGridCoord anchor_{0, 0}; // the selection's other corner
     TGridState state_ = TGridState::Browsing;
+    bool pressOpenedEditor_ = false; // between BeginPress and EndPress: the opening is not told yet
     TGridChanges changes_;
+    int operations_ = 0; // the public operations under way, one inside another
+    mutable Clients clients_;
 };

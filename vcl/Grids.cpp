@@ -18,16 +18,16 @@ constexpr TEnumName<TGridOption> OptionNames[] = {
     {"goRangeSelect", goRangeSelect},     {"goEditing", goEditing},
 };
 
+} // namespace
+
 // A property that sets the grid's model from the description's value.
 template <class Set>
-TPropertyInfo ModelProperty(String name, Set set)
+TPropertyInfo TStringGrid::ModelProperty(String name, Set set)
 {
     return Property<TStringGrid>(std::move(name), [set](TStringGrid& grid, const TDfmProperty& property) {
-        static_cast<GridView*>(WidgetOf(grid))->Change([&](TGridModel& model) { set(model, property); });
+        set(*grid.model_, property);
     });
 }
-
-} // namespace
 
 TPropertiesOf<TStringGrid> TStringGrid::DescribedProperties()
 {
@@ -57,26 +57,25 @@ TGridCell& TGridCell::operator=(std::string_view text)
     return *this;
 }
 
-TStringGrid::TStringGrid(TComponent* AOwner)
-    : TComponentClassOf(AOwner, OwnWidget(std::make_unique<GridView>(GridViewEvents{
+TStringGrid::TStringGrid(TComponent* AOwner) : TStringGrid(AOwner, std::make_unique<TGridModel>()) {}
+
+TStringGrid::TStringGrid(TComponent* AOwner, std::unique_ptr<TGridModel> model)
+    : TComponentClassOf(AOwner, OwnWidget(std::make_unique<GridView>(*model, GridViewEvents{
                                     .Pressed = [this](const GridPress& press) { MouseDownReceived(press); },
                                     .CellEntered = [this] { if (OnCellEntered) OnCellEntered(this, Col(), Row()); },
                                     .EditorName = [this](TGridCoord cell) {
                                         return OnGetEditorName ? ToQString(OnGetEditorName(this, cell.Col, cell.Row))
                                                                : QString();
                                     },
-                                })))
+                                }))),
+      model_(std::move(model))
 {
 }
 
-GridView& TStringGrid::View() const
+TStringGrid::~TStringGrid()
 {
-    return *static_cast<GridView*>(WidgetOf(this));
-}
-
-const TGridModel& TStringGrid::State() const
-{
-    return View().Model();
+    // The view and its accessible table unregister from the model as they go, so they go first.
+    DestroyWidget();
 }
 
 int TStringGrid::ColCount() const { return State().Columns(); }
@@ -97,7 +96,7 @@ String TStringGrid::GetCell(int Col, int Row) const
 
 void TStringGrid::SetCell(int Col, int Row, std::string_view text)
 {
-    View().Change([&](TGridModel& model) { model.Write(Col, Row, text); });
+    model_->Write(Col, Row, text);
     NoteWrite({Col, Row});
 }
 
@@ -108,7 +107,7 @@ void TStringGrid::NoteWrite(TGridCoord cell)
     if (pressing_ || !OnCellsWritten || !ScreenReaderListening())
         return;
     if (written_.empty())
-        QTimer::singleShot(0, &View(), [this] {
+        QTimer::singleShot(0, WidgetOf(this), [this] {
             const std::vector<TGridCoord> cells = std::exchange(written_, {});
             if (OnCellsWritten)
                 OnCellsWritten(this, cells);
@@ -119,7 +118,8 @@ void TStringGrid::NoteWrite(TGridCoord cell)
 
 void TStringGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const
 {
-    const TGridCoord cell = View().CellAtClientPoint({X, Y});
+    const QSize client = WidgetOf(this)->contentsRect().size();
+    const TGridCoord cell = State().CellAt(X, Y, client.width(), client.height());
     ACol = cell.Col;
     ARow = cell.Row;
 }
@@ -138,7 +138,7 @@ void TStringGrid::Loaded()
     if (model.FixedCols != 0 || model.FixedRows != 0)
         throw EPropertyError("fixed rows and columns are not supported: set FixedCols and FixedRows to 0");
     // The grid does not scroll: every cell must show whole in the client area.
-    const QSize client = View().ClientSize();
+    const QSize client = WidgetOf(this)->contentsRect().size();
     const int width = model.ContentWidth(), height = model.ContentHeight();
     if (width > client.width() || height > client.height())
         throw EPropertyError(std::to_string(model.Columns()) + " x " + std::to_string(model.Rows())
@@ -149,20 +149,21 @@ void TStringGrid::Loaded()
 
 void TStringGrid::MouseDownReceived(const GridPress& press)
 {
-    if (!OnMouseDown) {
-        View().ShowEditorOpenedByPress();
-        return;
-    }
     const TGridCoord cell = press.Cell;
-    const String textBefore = cell.Valid() ? GetCell(cell.Col, cell.Row) : String();
-    const TComponentLife life = Life();
-    pressing_ = true;
-    RunHandler([&] { OnMouseDown(this, press.Button, press.Shift, press.X, press.Y); });
-    // The handler may have destroyed the grid, with its form.
-    if (!life.Alive())
-        return;
-    pressing_ = false;
-    View().ShowEditorOpenedByPress();
-    if (OnMouseDownHandled && ScreenReaderListening())
+    model_->BeginPress(cell, press.Button == mbLeft, press.Shift.Contains(ssDouble));
+    const bool handled = static_cast<bool>(OnMouseDown);
+    const String textBefore = handled && cell.Valid() ? GetCell(cell.Col, cell.Row) : String();
+    if (handled) {
+        const TComponentLife life = Life();
+        pressing_ = true;
+        RunHandler([&] { OnMouseDown(this, press.Button, press.Shift, press.X, press.Y); });
+        // The handler may have destroyed the grid, with its form.
+        if (!life.Alive())
+            return;
+        pressing_ = false;
+    }
+    // The editor that the press opened shows now, with the text that the handler gave its cell.
+    model_->EndPress();
+    if (handled && OnMouseDownHandled && ScreenReaderListening())
         OnMouseDownHandled(this, cell.Col, cell.Row, textBefore);
 }

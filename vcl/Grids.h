@@ -1,12 +1,12 @@
 // The string grid: a board of text cells with a current cell, a selection and an in-cell
-// editor. The component joins the grid's model, which holds what the grid is, and its view,
-// which shows it.
+// editor. The component holds the grid's model, which holds what the grid is; its view and the
+// view's accessible table show it as the model's clients. A press is the component's: it runs
+// the model's press around the program's handler.
 #pragma once
 
 #include "vcl/Controls.h"
 #include "vcl/GridModel.h"
 
-class GridView;
 struct GridPress;
 class TStringGrid;
 
@@ -55,6 +55,8 @@ using TGridCellNameEvent = std::function<String(TObject* Sender, int ACol, int A
 class TStringGrid : public TComponentClassOf<TStringGrid, TWinControl, "TStringGrid"> {
 public:
     explicit TStringGrid(TComponent* AOwner);
+    // The model outlives its clients: the widget goes first.
+    ~TStringGrid() override;
     // What a description can set; its setters reach the model.
     static TPropertiesOf<TStringGrid> DescribedProperties();
 
@@ -99,12 +101,16 @@ public:
     void Loaded() override;
 
 private:
-    GridView& View() const;
-    const TGridModel& State() const;
+    // Made first, so that the view is made as the model's client.
+    TStringGrid(TComponent* AOwner, std::unique_ptr<TGridModel> model);
+    template <class Set>
+    static TPropertyInfo ModelProperty(String name, Set set);
+    const TGridModel& State() const { return *model_; }
     void MouseDownReceived(const GridPress& press);
     // Keeps a write for the screen reader's news of the cells.
     void NoteWrite(TGridCoord cell);
 
+    std::unique_ptr<TGridModel> model_;
     bool pressing_ = false;          // a press's handler runs: the press tells of its own cell
     std::vector<TGridCoord> written_; // cells written since the screen reader last heard of them
 };

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 void PrintTo(const TGridCoord& cell, std::ostream* out)
 {
@@ -275,5 +277,65 @@ INSTANTIATE_TEST_SUITE_P(
         EditorLifeCase{"NewSizeWhileEditing", [](TGridModel& m) { m.OpenEditor("a"); m.SetSize(15, 15); },
                        {E::EditorOpened, E::EditorClosed}, S::Browsing, ""}),
     [](const testing::TestParamInfo<EditorLifeCase>& row) { return std::string(row.param.Name); });
+
+// What a client is told, in order, as text: "repaint 0,0-0,0", "text 1,2", "event 3".
+struct ToldClient {
+    std::vector<std::string> Told;
+    const TGridModelClient Client{
+        .CellsToRepaint = [this](const TGridRect& r) {
+            Told.push_back("repaint " + Place(r.Left, r.Top) + "-" + Place(r.Right, r.Bottom));
+        },
+        .CellTextChanged = [this](TGridCoord cell) { Told.push_back("text " + Place(cell.Col, cell.Row)); },
+        .EventHappened = [this](TGridEvent e) { Told.push_back("event " + std::to_string(static_cast<int>(e))); },
+    };
+    static std::string Place(int Col, int Row) { return std::to_string(Col) + "," + std::to_string(Row); }
+};
+
+TEST(GridModelClients, AreToldEachOperationWholeAsItEndsUntilTheyUnregister)
+{
+    TGridModel model = Board();
+    ToldClient view, table;
+    model.RegisterClient(view.Client);
+    model.RegisterClient(table.Client);
+    model.OpenEditor("a");
+    // One operation made of two, closing the editor and moving the current cell: its repaints
+    // come before its events.
+    model.Press({3, 3}, true, false);
+    const std::vector<std::string> told = {
+        "repaint 0,0-0,0", "text 0,0", "event 0",                                             // opened
+        "repaint 0,0-0,0", "repaint 0,0-0,0", "repaint 3,3-3,3", "event 1", "event 3"};   // pressed
+    EXPECT_EQ(view.Told, told);
+    EXPECT_EQ(table.Told, told);
+    EXPECT_TRUE(model.TakeChanges().Repaint.empty()) << "the clients took the changes";
+
+    model.UnregisterClient(table.Client);
+    model.Write(1, 2, "O");
+    EXPECT_EQ(view.Told.size(), told.size() + 2);
+    EXPECT_EQ(table.Told.size(), told.size()) << "told after it unregistered";
+}
+
+// The handler of a press runs between BeginPress and EndPress and writes the pressed cell: the
+// editor that the press opened is told after that write, and no replacement of its text before.
+TEST(GridModelClients, AreToldOfTheEditorThatAPressOpenedOnlyAtTheEndOfThePress)
+{
+    TGridModel model = Board();
+    ToldClient view;
+    model.RegisterClient(view.Client);
+    model.BeginPress({0, 0}, true, false);
+    EXPECT_TRUE(model.EditorOpen());
+    EXPECT_TRUE(view.Told.empty()) << "the opening was told before the handler ran";
+    model.Write(0, 0, "X");
+    model.EndPress();
+    EXPECT_EQ(view.Told, (std::vector<std::string>{"repaint 0,0-0,0", "text 0,0", "event 0"}));
+
+    // An editor that closed before the press ended was never shown: no opening, no closing.
+    model.CloseEditor();
+    view.Told.clear();
+    model.BeginPress({0, 0}, true, false);
+    model.CloseEditor();
+    model.EndPress();
+    EXPECT_EQ(view.Told, (std::vector<std::string>{"repaint 0,0-0,0"}));
+    EXPECT_FALSE(model.EditorOpen());
+}
 
 } // namespace

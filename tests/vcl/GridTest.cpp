@@ -3,6 +3,7 @@
 #include "tests/support/UserInput.h"
 #include "tests/vcl/TestForm.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QPaintEvent>
 #include <QRegion>
@@ -269,6 +270,49 @@ TEST_F(GridCells, CellsOffTheGridAreRefused)
 {
     EXPECT_THROW(Grid()->Cells[15][0] = "X", std::out_of_range);
     EXPECT_THROW(static_cast<void>(String(Grid()->Cells[0][-1])), std::out_of_range);
+}
+
+// Sets a whole-number property of the grid as a description sets it.
+void SetDescribed(TStringGrid& grid, const String& name, int value)
+{
+    const TPropertiesOf<TStringGrid> properties = TStringGrid::DescribedProperties();
+    const auto property = std::find_if(properties.begin(), properties.end(),
+                                       [&](const TPropertyInfo& p) { return p.Name == name; });
+    ASSERT_NE(property, properties.end()) << name;
+    property->Set(grid, TDfmProperty{name, {TDfmValue::TKind::Integer, value, {}, {}}, 1}, THandlerLookup({}));
+}
+
+// The place in the table of child index of the grid's accessible table, as "column,row".
+std::string PlaceOfChild(QAccessibleInterface& table, int index)
+{
+    QAccessibleInterface* cell = table.child(index);
+    QAccessibleTableCellInterface* place = cell ? cell->tableCellInterface() : nullptr;
+    return place ? std::to_string(place->columnIndex()) + "," + std::to_string(place->rowIndex()) : "none";
+}
+
+TEST_F(GridCells, TheAccessibleTableFollowsANewSize)
+{
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(WidgetOf(Grid()));
+    QAccessibleTableInterface* asTable = table ? table->tableInterface() : nullptr;
+    ASSERT_NE(asTable, nullptr);
+    ASSERT_EQ(table->childCount(), 225);
+    // Each cell the table has made so far: 15 columns a row.
+    EXPECT_EQ(PlaceOfChild(*table, 20), "5,1");
+    EXPECT_EQ(PlaceOfChild(*table, 224), "14,14");
+
+    SetDescribed(*Grid(), "ColCount", 4);
+    SetDescribed(*Grid(), "RowCount", 6);
+    Grid()->Cells[3][5] = "X";
+    EXPECT_EQ(table->childCount(), 24);
+    EXPECT_EQ(asTable->columnCount(), 4);
+    EXPECT_EQ(asTable->rowCount(), 6);
+    EXPECT_EQ(PlaceOfChild(*table, 20), "0,5") << "4 columns a row now";
+    EXPECT_EQ(PlaceOfChild(*table, 23), "3,5");
+    EXPECT_EQ(PlaceOfChild(*table, 24), "none");
+    QAccessibleInterface* written = asTable->cellAt(5, 3);
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written, table->child(23));
+    EXPECT_EQ(written->text(QAccessible::Name), "X");
 }
 
 } // namespace

@@ -13,12 +13,14 @@ namespace {
 
 class GridCellAccessible;
 
-// The grid as a table; its children are the cells, row by row.
+// The grid as a table; its children are the cells, row by row. Qt deletes it with its view,
+// before the model goes; it unregisters then.
 class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     GridAccessible(QWidget* view, const TGridModel& grid, std::function<QWidget*()> editor)
         : QAccessibleWidget(view, QAccessible::Table), grid_(grid), editor_(std::move(editor))
     {
+        grid_.RegisterClient(client_);
     }
     ~GridAccessible() override;
 
@@ -65,7 +67,8 @@ public:
             return nullptr;
         return child(row * columnCount() + column);
     }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+    // The cells are made again as they are asked for: a cell keeps its place for its life.
+    void modelChange(QAccessibleTableModelChangeEvent*) override { ForgetCells(); }
 
     QWidget* View() const { return widget(); }
     // Empty for a cell that a new size took away.
@@ -91,9 +94,22 @@ public:
         return editor ? QAccessible::queryAccessibleInterface(editor) : nullptr;
     }
 
+    // Focuses cell for a screen reader while one listens and the view has the focus.
+    void FocusCell(TGridCoord cell) const;
+
 private:
+    // What the table tells of the model's changes; the view shows the repaints.
+    void CellTextChanged(TGridCoord cell);
+    void EventHappened(TGridEvent event);
+    void ForgetCells();
+
     const TGridModel& grid_;
     std::function<QWidget*()> editor_;
+    const TGridModelClient client_{
+        .CellsToRepaint = {},
+        .CellTextChanged = [this](TGridCoord cell) { CellTextChanged(cell); },
+        .EventHappened = [this](TGridEvent event) { EventHappened(event); },
+    };
     mutable std::vector<QAccessible::Id> cells_; // registered lazily, released with the table
 };
 
@@ -209,9 +225,51 @@ private:
 
 GridAccessible::~GridAccessible()
 {
-    for (QAccessible::Id id : cells_)
+    grid_.UnregisterClient(client_);
+    ForgetCells();
+}
+
+void GridAccessible::ForgetCells()
+{
+    for (QAccessible::Id id : std::exchange(cells_, {}))
         if (id != 0)
             QAccessible::deleteAccessibleInterface(id);
+}
+
+void GridAccessible::FocusCell(TGridCoord cell) const
+{
+    if (!QAccessible::isActive() || !View()->hasFocus())
+        return;
+    QAccessibleEvent focus(View(), QAccessible::Focus);
+    focus.setChild(cell.Row * columnCount() + cell.Col);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void GridAccessible::CellTextChanged(TGridCoord cell)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent changed(View(), QAccessible::NameChanged);
+    changed.setChild(cell.Row * columnCount() + cell.Col);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void GridAccessible::EventHappened(TGridEvent event)
+{
+    switch (event) {
+    case TGridEvent::CurrentMoved:
+        FocusCell(grid_.Current());
+        break;
+    case TGridEvent::SizeChanged: {
+        QAccessibleTableModelChangeEvent reset(View(), QAccessibleTableModelChangeEvent::ModelReset);
+        modelChange(&reset);
+        break;
+    }
+    case TGridEvent::EditorOpened:
+    case TGridEvent::EditorClosed:
+    case TGridEvent::EditorTextReplaced:
+        break; // the editor is an object of its own
+    }
 }
 
 QAccessibleInterface* GridAccessible::child(int index) const
@@ -253,35 +311,16 @@ QList<QAccessibleInterface*> GridAccessible::selectedCells() const
     return cells;
 }
 
-// The table of view while a screen reader listens, or null.
-GridAccessible* ListeningTable(QWidget* view)
-{
-    return QAccessible::isActive() ? dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(view))
-                                   : nullptr;
-}
-
 } // namespace
 
 namespace grid_accessible {
 
 void CurrentCellFocused(QWidget* view, int column, int row)
 {
-    GridAccessible* table = ListeningTable(view);
-    if (!table || !view->hasFocus())
+    if (!QAccessible::isActive())
         return;
-    QAccessibleEvent focus(view, QAccessible::Focus);
-    focus.setChild(row * table->columnCount() + column);
-    QAccessible::updateAccessibility(&focus);
-}
-
-void CellTextChanged(QWidget* view, int column, int row)
-{
-    GridAccessible* table = ListeningTable(view);
-    if (!table)
-        return;
-    QAccessibleEvent changed(view, QAccessible::NameChanged);
-    changed.setChild(row * table->columnCount() + column);
-    QAccessible::updateAccessibility(&changed);
+    if (auto* table = dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(view)))
+        table->FocusCell({column, row});
 }
 
 } // namespace grid_accessible

@@ -8,15 +8,15 @@ class QWidget;
 class TGridModel;
 
 // The accessible table of view, which shows model in its client area; both outlive it. editor
-// gives the view's in-cell editor while it is open, else null.
+// gives the view's in-cell editor while it is open, else null. The table is a client of model
+// until it goes: it tells screen readers of the cells' texts and the current cell as they
+// change, and follows a new size.
 QAccessibleInterface* NewGridAccessible(QWidget* view, const TGridModel& model, std::function<QWidget*()> editor);
 
-// What the grid tells a screen reader as the user and the program work on it. Each does
-// nothing while no screen reader listens.
 namespace grid_accessible {
 
-// The current cell moved, or the grid took the focus: the cell is the focused descendant.
+// The grid took the focus: the current cell is the focused descendant. Nothing while no screen
+// reader listens.
 void CurrentCellFocused(QWidget* view, int column, int row);
-void CellTextChanged(QWidget* view, int column, int row);
 
 } // namespace grid_accessible

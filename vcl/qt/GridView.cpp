@@ -47,15 +47,6 @@ bool StartsText(const QString& typed)
     return !typed.isEmpty() && typed.at(0).isPrint();
 }
 
-QAccessibleInterface* CreateAccessible(const QString&, QObject* object)
-{
-    if (auto* view = dynamic_cast<GridView*>(object))
-        return NewGridAccessible(view, view->Model(), [view]() -> QWidget* { return view->Editor(); });
-    auto* editor = qobject_cast<QLineEdit*>(object);
-    auto* view = editor ? dynamic_cast<GridView*>(editor->parentWidget()) : nullptr;
-    return view && view->Editor() == editor ? NewCellEditorAccessible(editor, view->Model()) : nullptr;
-}
-
 } // namespace
 
 // Keys that end editing go to the grid; the rest edit the text.
@@ -91,10 +82,14 @@ private:
     GridView* view_;
 };
 
-GridView::GridView(GridViewEvents events) : events_(std::move(events))
+GridView::GridView(TGridModel& model, GridViewEvents events) : model_(model), events_(std::move(events))
 {
-    static const bool accessible = (QAccessible::installFactory(&CreateAccessible), true);
-    static_cast<void>(accessible);
+    model_.RegisterClient(client_);
+    // The accessible table is made with the view, not when a screen reader first asks: it is the
+    // model's client from the start, and so tells every change while a screen reader listens.
+    // Qt keeps it and deletes it with the view.
+    QAccessible::registerAccessibleInterface(
+        NewGridAccessible(this, model_, [this]() -> QWidget* { return editor_; }));
     // A single sunken border, 2 pixels wide, around the client area.
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
@@ -104,39 +99,45 @@ GridView::GridView(GridViewEvents events) : events_(std::move(events))
     setAttribute(Qt::WA_InputMethodEnabled);
 }
 
+GridView::~GridView()
+{
+    model_.UnregisterClient(client_);
+}
+
 TGridCoord GridView::CellAtClientPoint(QPoint point) const
 {
     const QSize client = ClientSize();
     return model_.CellAt(point.x(), point.y(), client.width(), client.height());
 }
 
-void GridView::Show(const TGridChanges& changes)
+void GridView::CellsToRepaint(const TGridRect& cells)
 {
-    for (const TGridRect& cells : changes.Repaint) {
-        const TRect first = model_.CellBounds(cells.Left, cells.Top);
-        const TRect last = model_.CellBounds(cells.Right, cells.Bottom);
-        // All a cell shows, its text, the selection and the focus mark, lies inside the cell.
-        update(ToQRect({first.Left, first.Top, last.Right, last.Bottom}).translated(ClientOrigin()));
-    }
-    for (const TGridCoord cell : changes.Texts)
-        grid_accessible::CellTextChanged(this, cell.Col, cell.Row);
-    const TGridCoord current = model_.Current();
-    for (const TGridEvent event : changes.Events) {
-        switch (event) {
-        case TGridEvent::EditorOpened:
-            ShowEditor();
-            break;
-        case TGridEvent::EditorClosed:
-            HideEditor();
-            break;
-        case TGridEvent::EditorTextReplaced:
-            if (editor_)
-                editor_->setText(ToQString(model_.Cell(current.Col, current.Row)));
-            break;
-        case TGridEvent::CurrentMoved:
-            grid_accessible::CurrentCellFocused(this, current.Col, current.Row);
-            break;
+    const TRect first = model_.CellBounds(cells.Left, cells.Top);
+    const TRect last = model_.CellBounds(cells.Right, cells.Bottom);
+    // All a cell shows, its text, the selection and the focus mark, lies inside the cell.
+    update(ToQRect({first.Left, first.Top, last.Right, last.Bottom}).translated(ClientOrigin()));
+}
+
+void GridView::EventHappened(TGridEvent event)
+{
+    switch (event) {
+    case TGridEvent::EditorOpened:
+        ShowEditor();
+        break;
+    case TGridEvent::EditorClosed:
+        HideEditor();
+        break;
+    case TGridEvent::EditorTextReplaced:
+        if (editor_) {
+            const TGridCoord current = model_.Current();
+            editor_->setText(ToQString(model_.Cell(current.Col, current.Row)));
         }
+        break;
+    case TGridEvent::SizeChanged:
+        update();
+        break;
+    case TGridEvent::CurrentMoved:
+        break; // its repaint shows it; the accessible table tells it
     }
 }
 
@@ -150,6 +151,7 @@ void GridView::ShowEditor()
     const TGridCoord current = model_.Current();
     auto* editor = new CellEditor(this, ToQString(model_.Cell(current.Col, current.Row)));
     editor_ = editor;
+    QAccessible::registerAccessibleInterface(NewCellEditorAccessible(editor, model_));
     editor->setFrame(false);
     editor->setTextMargins(0, 0, 0, 0);
     editor->setContentsMargins(0, 0, 0, 0);
@@ -157,7 +159,7 @@ void GridView::ShowEditor()
     editor->setContextMenuPolicy(Qt::NoContextMenu);
     QObject::connect(editor, &QLineEdit::textEdited, this, [this, editor](const QString& edited) {
         if (editor == editor_)
-            Change([&](TGridModel& model) { model.EditorEdited(FromQString(edited)); });
+            model_.EditorEdited(FromQString(edited));
     });
     editor->setFont(font());
     editor->setGeometry(ToQRect(model_.CellBounds(current.Col, current.Row)).translated(ClientOrigin()));
@@ -168,12 +170,6 @@ void GridView::ShowEditor()
     // A composition in progress keeps the focus on the board until it ends (see EndComposing).
     if (!composing_)
         editor->setFocus(Qt::OtherFocusReason);
-}
-
-void GridView::ShowEditorOpenedByPress()
-{
-    if (model_.EditorOpen() && !editor_)
-        ShowEditor();
 }
 
 void GridView::HideEditor()
@@ -202,7 +198,7 @@ void GridView::EditorLostFocus(const QLineEdit* editor, Qt::FocusReason reason)
     // editing itself, as the model's press has to know that it closed the editor.
     if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == this)
         return;
-    Change([](TGridModel& model) { model.CloseEditor(); });
+    model_.CloseEditor();
 }
 
 bool GridView::event(QEvent* event)
@@ -241,7 +237,7 @@ bool GridView::event(QEvent* event)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // The focus left for another control before a composition ended: so does the editing.
         if (!entered && composing_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            Change([](TGridModel& model) { model.CloseEditor(); });
+            model_.CloseEditor();
         const bool handled = QFrame::event(event);
         // Qt tells screen readers that the frame itself took the focus once this event is
         // handled; what the grid tells of the focus has to come after that.
@@ -277,7 +273,7 @@ void GridView::MousePress(const QMouseEvent& event, bool isDouble)
     const bool holdingMouse = (event.buttons() & ~event.button()) != Qt::NoButton;
     if (!button || (!holdingMouse && !QRect(QPoint(0, 0), ClientSize()).contains(pointer))) {
         // It still took the focus from the editor, which ends editing (see EditorLostFocus).
-        Change([](TGridModel& model) { model.CloseEditor(); });
+        model_.CloseEditor();
         return;
     }
 
@@ -285,12 +281,6 @@ void GridView::MousePress(const QMouseEvent& event, bool isDouble)
                           CellAtClientPoint(pointer)};
     // Qt gave the grid the focus as the press arrived, unless the grid holds the mouse.
     setFocus(Qt::MouseFocusReason);
-    model_.Press(press.Cell, press.Button == mbLeft, isDouble);
-    TGridChanges changes = model_.TakeChanges();
-    // An editor that the press opens shows once the program has handled the press, with the
-    // text that the program gave the cell (see ShowEditorOpenedByPress).
-    std::erase(changes.Events, TGridEvent::EditorOpened);
-    Show(changes);
     // Last: the program's handling of the press may destroy the view.
     if (events_.Pressed)
         events_.Pressed(press);
@@ -302,14 +292,14 @@ void GridView::MouseMove(const QMouseEvent& event)
         return;
     // Dragging past the edge selects up to the edge.
     const QPoint pointer = PointerInClient(event);
-    Change([&](TGridModel& model) { model.DragTo(model.NearestCell(pointer.x(), pointer.y())); });
+    model_.DragTo(model_.NearestCell(pointer.x(), pointer.y()));
 }
 
 bool GridView::KeyPress(const QKeyEvent& event)
 {
     if (const std::optional<TGridMove> move = ToGridMove(event)) {
         const TGridCoord before = model_.Current();
-        Change([&](TGridModel& model) { model.Move(*move); });
+        model_.Move(*move);
         if (model_.Current() != before)
             TellCellEntered();
         return true;
@@ -342,14 +332,14 @@ bool GridView::EditKeyPress(const QKeyEvent& event)
     }
     if (!text)
         return false;
-    Change([&](TGridModel& model) { model.OpenEditor(*text); });
+    model_.OpenEditor(*text);
     return true;
 }
 
 void GridView::StartTyping(const QString& typed)
 {
     // What is typed starts a new text in the cell.
-    Change([&](TGridModel& model) { model.OpenEditor(FromQString(typed)); });
+    model_.OpenEditor(FromQString(typed));
 }
 
 void GridView::inputMethodEvent(QInputMethodEvent* event)
@@ -417,11 +407,11 @@ bool GridView::EditorKeyPress(const QKeyEvent& event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
-        Change([](TGridModel& model) { model.CloseEditor(); });
+        model_.CloseEditor();
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        Change([](TGridModel& model) { model.CloseEditor(); });
+        model_.CloseEditor();
         return KeyPress(event);
     default:
         return false;

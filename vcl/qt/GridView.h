@@ -1,7 +1,7 @@
-// The Qt side of a string grid: a sunken frame that paints its model, turns Qt's input into the
-// model's operations, shows the in-cell editor, and tells screen readers what changed. It holds
-// the model, so that the two go together; what the program makes of the user's actions it
-// learns through the events it was given.
+// The Qt side of a string grid: a sunken frame that paints a model it is a client of, turns Qt's
+// keys, drags and input method into the model's operations, and shows the in-cell editor as the
+// model opens and closes it. The component holds the model and gives the view its presses;
+// the view's accessible table is the model's other client.
 #pragma once
 
 #include "vcl/Classes.h"
@@ -23,8 +23,8 @@ struct GridPress {
 };
 
 struct GridViewEvents {
-    // Runs after the grid's own handling of a press on the client area outside the open editor;
-    // an editor that the press opened shows once it calls ShowEditorOpenedByPress.
+    // A press on the client area outside the open editor, which the grid's own handling has not
+    // seen yet: the model's press is the component's to run (see TGridModel::BeginPress).
     std::function<void(const GridPress&)> Pressed;
     // The keys brought the user to the current cell, or the grid took the focus other than by a
     // press, while a screen reader listens.
@@ -33,18 +33,12 @@ struct GridViewEvents {
     std::function<QString(TGridCoord)> EditorName;
 };
 
+// A client of model from its making to its end, as is its accessible table: the model outlives
+// both (the component deletes its widget before its model).
 class GridView final : public QFrame {
 public:
-    explicit GridView(GridViewEvents events);
-
-    const TGridModel& Model() const { return model_; }
-    // Runs an operation on the model, then shows and tells what it changed.
-    template <class Operation>
-    void Change(Operation&& operation)
-    {
-        operation(model_);
-        Show(model_.TakeChanges());
-    }
+    GridView(TGridModel& model, GridViewEvents events);
+    ~GridView() override;
 
     QPoint ClientOrigin() const { return contentsRect().topLeft(); }
     QSize ClientSize() const { return contentsRect().size(); }
@@ -52,9 +46,6 @@ public:
     TGridCoord CellAtClientPoint(QPoint point) const;
     // The in-cell editor while it is open, else null.
     QLineEdit* Editor() const { return editor_; }
-    // After the program has handled a press (see GridViewEvents::Pressed): shows the editor
-    // that the press opened.
-    void ShowEditorOpenedByPress();
 
 protected:
     bool event(QEvent* event) override;
@@ -67,7 +58,10 @@ protected:
 private:
     class CellEditor;
 
-    void Show(const TGridChanges& changes);
+    // What the view does with the model's changes: a new text shows as its cell's repaint.
+    void CellsToRepaint(const TGridRect& cells);
+    void EventHappened(TGridEvent event);
+
     // The one way the editor widget comes and goes: as the model opens and closes the editor.
     void ShowEditor();
     void HideEditor();
@@ -89,7 +83,12 @@ private:
     void TellCellEntered();
     void PaintClient(QPainter& painter, const QRect& dirty);
 
-    TGridModel model_;
+    TGridModel& model_;
+    const TGridModelClient client_{
+        .CellsToRepaint = [this](const TGridRect& cells) { CellsToRepaint(cells); },
+        .CellTextChanged = {},
+        .EventHappened = [this](TGridEvent event) { EventHappened(event); },
+    };
     GridViewEvents events_;
     // A child widget while the model is editing, else null: Qt's parent tree owns it. An editor
     // that closed lingers hidden until Qt deletes it, and is never this one.
