@@ -33,12 +33,7 @@ fail() {
 command -v xdotool >/dev/null || fail "xdotool is needed"
 start_desktop_session
 
-"$program" 2>"$work/stderr" &
-game=$!
-pids+=("$game")
-window_shown() { test -n "$(find_window Form2)"; }
-wait_for 20 window_shown || fail "the window did not appear"
-window=$(find_window Form2)
+start_program
 
 registry() { /usr/bin/python3 "$here/registry_restart.py" "$@"; }
 tree() { /usr/bin/python3 "$here/tree.py" 2>&1; }

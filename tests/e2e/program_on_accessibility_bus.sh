@@ -15,12 +15,7 @@ program=$1
 /usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null || fail "python3-gi is not installed"
 start_desktop_session
 
-"$program" 2>"$work/stderr" &
-game=$!
-pids+=("$game")
-window_shown() { test -n "$(find_window Form2)"; }
-wait_for 30 window_shown || fail "the window did not appear"
-window=$(find_window Form2)
+start_program
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 
 client() { /usr/bin/python3 "$here/atspi_sweep.py" "$@"; }

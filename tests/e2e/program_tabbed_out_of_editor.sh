@@ -8,11 +8,7 @@ here=$(dirname "$0")
 source "$here/desktop_session.sh"
 
 start_desktop_session
-LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" >"$work/stdout" 2>"$work/stderr" &
-pids+=($!)
-window_shown() { [[ -n "$(find_window Form2)" ]]; }
-wait_for 60 window_shown || fail "no window titled Form2 appeared"
-window=$(find_window Form2)
+start_program
 xdotool windowactivate --sync "$window" || fail "the window could not be activated"
 
 focus() { /usr/bin/python3 "$here/focused.py" 2>/dev/null; }

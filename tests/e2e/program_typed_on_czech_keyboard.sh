@@ -45,11 +45,7 @@ cases=(
 )
 ((${#cases[@]} <= 15)) || fail "more cases than cells in a row"
 
-LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" >"$work/stdout" 2>"$work/stderr" &
-pids+=($!)
-window_shown() { [[ -n "$(find_window Form2)" ]]; }
-wait_for 60 window_shown || fail "no window titled Form2 appeared"
-window=$(find_window Form2)
+start_program
 xdotool windowactivate --sync "$window" || fail "the window could not be activated"
 
 # The text of cell ($1, $2) as a screen reader reads it.

@@ -33,6 +33,20 @@ start_x_server() {
         fail "the window manager did not start on $DISPLAY: $(cat "$work/openbox.log" "$work/xvfb.log")"
 }
 
+# Starts the program under test, $program, in a UTF-8 locale on X, and waits for its window:
+# sets game and window.
+start_program() {
+    LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" >"$work/stdout" 2>"$work/stderr" &
+    game=$!
+    pids+=("$game")
+    program_window_shown() {
+        kill -0 "$game" 2>/dev/null || fail "the program ended before its window showed"
+        [[ -n "$(find_window Form2)" ]]
+    }
+    wait_for 60 program_window_shown || fail "no window titled Form2 appeared in 60 s"
+    window=$(find_window Form2)
+}
+
 # The id of the first visible window with exactly this title.
 find_window() {
     xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
