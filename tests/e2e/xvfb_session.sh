@@ -13,12 +13,14 @@ display_taken() {
 # With "no-window-manager", the X server alone.
 start_x_server() {
     local display=$((100 + RANDOM % 800)) tries=0 xvfb
-    x_server_up() { ! kill -0 "$xvfb" 2>/dev/null || xdpyinfo -display ":$display" >/dev/null 2>&1; }
+    # Xvfb writes the display's number to the descriptor once it takes clients.
+    x_server_up() { ! kill -0 "$xvfb" 2>/dev/null || test -s "$work/display"; }
     while :; do
         ((++tries <= 50)) || fail "no free X display after 50 tries: $(cat "$work/xvfb.log")"
         display=$((display + 1))
         display_taken "$display" && continue
-        Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp 2>"$work/xvfb.log" &
+        : >"$work/display"
+        Xvfb ":$display" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
         xvfb=$!
         wait_for 60 x_server_up || fail "Xvfb did not start in 60 s: $(cat "$work/xvfb.log")"
         # Another test may have taken the display in the meantime: Xvfb then ends at once.
