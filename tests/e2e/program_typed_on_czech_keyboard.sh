@@ -47,6 +47,10 @@ cases=(
 
 start_program
 xdotool windowactivate --sync "$window" || fail "the window could not be activated"
+# The window manager has made the window active before Qt has given the board the focus: keys
+# typed in between reach no input method.
+board_focused() { [[ "$(/usr/bin/python3 "$here/focused.py" 2>/dev/null)" == "table|Hrací plocha" ]]; }
+wait_for 30 board_focused || fail "the board did not take the focus: $(/usr/bin/python3 "$here/focused.py" 2>&1)"
 
 # The text of cell ($1, $2) as a screen reader reads it.
 cell_text() {
