@@ -164,10 +164,11 @@ Served Parse(const QString& introspection)
     return served;
 }
 
-// The kind of an object, as Qt's adaptor tells kinds apart in its introspection (Qt 6.4 and
-// 6.8): its role, whether the adaptor takes it for a component (a widget, an item of a list,
-// table or tree, or anything with a place on screen), and which of Qt's interfaces it has. None
-// of them changes while the object lives, and each is asked for without building any text.
+// The kind of an object, as Qt's adaptor tells kinds apart in its introspection (read from
+// Qt 6.4; the sanitized build checks it against the Qt that runs): its role, whether the
+// adaptor takes it for a component (a widget, an item of a list, table or tree, or anything
+// with a place on screen), and which of Qt's interfaces it has. None of them changes while the
+// object lives, and each is asked for without building any text.
 struct Kind {
     QAccessible::Role Role = QAccessible::NoRole;
     bool Component = false;
