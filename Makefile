@@ -39,8 +39,9 @@ test: build build-sanitized fuzz-corpus
 	scripts/skipped-tests.py $(if $(filter 1,$(FAIL_ON_SKIP)),--fail) \
 		$(BUILD_DIR)/ctest-report.xml $(SANITIZED_DIR)/ctest-report.xml
 
-# Start-up and memory against the reference window, then the in-process costs, in a build of
-# their own, which needs no test packages. It is built with the flags that Debian's package
+# Start-up and memory against the reference window, what a call on the accessibility bus costs
+# the game, then the in-process costs, in a build of their own, which needs no test packages
+# beyond an AT-SPI client's. It is built with the flags that Debian's package
 # build gives (debian/rules: hardening=+all), so that what is measured is what is shipped.
 bench:
 	scripts/install-deps.sh build run bench
@@ -51,6 +52,7 @@ bench:
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	bench/instructions.sh $(BENCH_DIR)
 	bench/startup.sh $(BENCH_DIR)
+	bench/guard_calls.sh $(BENCH_DIR)
 	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)/bench/in_process_benchmarks
 
 fuzz: fuzz-corpus

@@ -164,27 +164,85 @@ Served Parse(const QString& introspection)
     return served;
 }
 
-// What the adaptor serves, per distinct introspection: a handful of kinds of object, each read
-// once, so that a call of any name costs a lookup, not a parse.
+// The kind of an object, as Qt's adaptor tells kinds apart in its introspection (read from
+// Qt 6.4; the sanitized build checks it against the Qt that runs): its role, whether the
+// adaptor takes it for a component (a widget, an item of a list, table or tree, or anything
+// with a place on screen), and which of Qt's interfaces it has. None of them changes while the
+// object lives, and each is asked for without building any text.
+struct Kind {
+    QAccessible::Role Role = QAccessible::NoRole;
+    bool Component = false;
+    uint Interfaces = 0;
+    friend bool operator==(const Kind&, const Kind&) = default;
+};
+
+size_t qHash(const Kind& kind, size_t seed = 0)
+{
+    return qHashMulti(seed, static_cast<int>(kind.Role), kind.Component, kind.Interfaces);
+}
+
+Kind KindOf(QAccessibleInterface& object)
+{
+    static constexpr QAccessible::InterfaceType Types[] = {
+        QAccessible::TextInterface,  QAccessible::EditableTextInterface, QAccessible::ValueInterface,
+        QAccessible::ActionInterface, QAccessible::ImageInterface,       QAccessible::TableInterface,
+        QAccessible::TableCellInterface, QAccessible::HyperlinkInterface,
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+        QAccessible::SelectionInterface,
+#endif
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QAccessible::AttributesInterface,
+#endif
+    };
+    Kind kind;
+    kind.Role = object.role();
+    uint bit = 1;
+    for (const QAccessible::InterfaceType type : Types) {
+        if (object.interface_cast(type))
+            kind.Interfaces |= bit;
+        bit <<= 1;
+    }
+    const QObject* backing = object.object();
+    kind.Component = (backing && backing->isWidgetType()) || kind.Role == QAccessible::ListItem
+                     || kind.Role == QAccessible::Cell || kind.Role == QAccessible::TreeItem
+                     || kind.Role == QAccessible::Row || !object.rect().isEmpty();
+    return kind;
+}
+
+// What the adaptor serves, per kind of object: a handful of kinds, each read from the
+// adaptor's introspection of its first object, so that a call of any name costs a lookup, not
+// the adaptor's text.
 class Catalogue {
 public:
-    const Served& For(const QString& path, QDBusVirtualObject& adaptor)
+    const Served& For(const QString& path, QAccessibleInterface& object, QDBusVirtualObject& adaptor)
     {
-        const QString introspection = adaptor.introspect(path);
-        auto found = served_.find(introspection);
-        if (found == served_.end()) {
-            found = served_.insert(introspection, Parse(introspection));
-            if (found->Methods.isEmpty() && !warnedEmpty_) {
+        const Kind kind = KindOf(object);
+        auto found = served_.constFind(kind);
+        if (found == served_.constEnd()) {
+            const QString introspection = adaptor.introspect(path);
+            found = served_.insert(kind, {introspection, Parse(introspection)});
+            if (found->What.Methods.isEmpty() && !warnedEmpty_) {
                 warnedEmpty_ = true;
                 qCWarning(lcBusGuard, "Qt's accessibility adaptor lists no method for %s: every call to it is refused",
                           qUtf8Printable(path));
             }
         }
-        return *found;
+#ifdef MRIZKOVKA_SELF_CHECKS
+        // The sanitized build, which every test runs in, checks that kinds tell apart what the
+        // adaptor does.
+        else if (adaptor.introspect(path) != found->Introspection)
+            qCWarning(lcBusGuard, "The adaptor serves %s otherwise than another object of its kind",
+                      qUtf8Printable(path));
+#endif
+        return found->What;
     }
 
 private:
-    QHash<QString, Served> served_;
+    struct Entry {
+        QString Introspection;
+        Served What;
+    };
+    QHash<Kind, Entry> served_;
     bool warnedEmpty_ = false;
 };
 
@@ -264,7 +322,7 @@ private:
         QAccessibleInterface* object = InterfaceAt(message.path());
         if (!object)
             return Refuse(message, QDBusError::UnknownObject, QStringLiteral("no object at %1").arg(message.path()));
-        const Served& served = catalogue_.For(message.path(), adaptor_);
+        const Served& served = catalogue_.For(message.path(), *object, adaptor_);
         if (interface == PropertiesInterface)
             return PropertyAnswer(message, served, *object);
         if (!served.Interfaces.contains(interface) || !HasInterface(*object, interface))
