@@ -104,6 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
                             Type(TheGrid(), QStringLiteral("x"));
                         },
                         true, true, "x"},
+        InputMethodCase{"AModifierOnItsWayToTheNextLetterKeepsThePreeditGoing",
+                        [] {
+                            Preedit(QStringLiteral("ˇ"));
+                            QTest::keyPress(WidgetOf(Form2)->windowHandle(), Qt::Key_Shift);
+                            QTest::keyPress(WidgetOf(Form2)->windowHandle(), Qt::Key_CapsLock);
+                        },
+                        true, false, ""},
         InputMethodCase{"TheFocusLeavingDuringAPreeditEndsTheEditing",
                         [] {
                             Preedit(QStringLiteral("´"));

@@ -38,6 +38,27 @@ TShiftState ToShiftState(const QMouseEvent& event, bool isDouble)
     return shift;
 }
 
+bool IsModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Mode_switch:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::optional<TGridMove> ToGridMove(const QKeyEvent& event)
 {
     // Page Up and Page Down move by the rows that show, and every row shows.

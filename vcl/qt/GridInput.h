@@ -16,6 +16,8 @@ class QMouseEvent;
 // None for a button the layer does not name.
 std::optional<TMouseButton> ToMouseButton(Qt::MouseButton button);
 TShiftState ToShiftState(const QMouseEvent& event, bool isDouble);
+// Whether a key only changes what the next key means (Shift, Control, AltGr, Caps Lock, …).
+bool IsModifierKey(int key);
 // The move that a key asks of the grid; none for a key that moves nothing.
 std::optional<TGridMove> ToGridMove(const QKeyEvent& event);
 // The logical pixel that holds the centre of the device pixel under the pointer: on a

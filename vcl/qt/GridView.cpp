@@ -221,7 +221,11 @@ bool GridView::event(QEvent* event)
         return true;
     case QEvent::KeyPress:
         if (composing_) {
-            // A key that the input method let through ends its composition: it is the editor's.
+            // A modifier on its way to the composition's next letter (Shift for a capital after
+            // a dead key) leaves it going; any other key that the input method let through
+            // ends it, and is the editor's.
+            if (IsModifierKey(static_cast<QKeyEvent*>(event)->key()))
+                return true;
             EndComposing();
             if (editor_)
                 QCoreApplication::sendEvent(editor_, event);
