@@ -2,32 +2,15 @@
 # Sourced; sets DISPLAY and registers the cleanup.
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
-# Xvfb's own choice of a display (-displayfd) looks only at the lock files in this root's /tmp,
-# but an X server of another root on the machine (a chroot, a container sharing the network)
-# holds its display by the abstract socket too, which a client tries first: a display is free
-# only where neither is there.
-display_taken() {
-    [[ -e /tmp/.X$1-lock || -e /tmp/.X11-unix/X$1 ]] || grep -q "@/tmp/.X11-unix/X$1\$" /proc/net/unix 2>/dev/null
-}
-
 # With "no-window-manager", the X server alone.
 start_x_server() {
-    local display=$((100 + RANDOM % 800)) tries=0 xvfb
-    # Xvfb writes the display's number to the descriptor once it takes clients.
-    x_server_up() { ! kill -0 "$xvfb" 2>/dev/null || test -s "$work/display"; }
-    while :; do
-        ((++tries <= 50)) || fail "no free X display after 50 tries: $(cat "$work/xvfb.log")"
-        display=$((display + 1))
-        display_taken "$display" && continue
-        : >"$work/display"
-        Xvfb ":$display" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-        xvfb=$!
-        wait_for 60 x_server_up || fail "Xvfb did not start in 60 s: $(cat "$work/xvfb.log")"
-        # Another test may have taken the display in the meantime: Xvfb then ends at once.
-        kill -0 "$xvfb" 2>/dev/null && break
-    done
-    pids+=("$xvfb")
-    export DISPLAY=":$display"
+    # Xvfb takes the first display whose sockets it can bind and says which once it takes
+    # clients. It does not reset when its last client leaves, so a client that connects
+    # meanwhile finds it up.
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    pids+=($!)
+    wait_for 60 test -s "$work/display" || fail "Xvfb did not start in 60 s: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(head -n 1 "$work/display")"
     [[ ${1:-} == no-window-manager ]] && return
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     pids+=($!)
