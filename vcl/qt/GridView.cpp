@@ -327,11 +327,11 @@ bool GridView::EditKeyPress(const QKeyEvent& event)
         text = String();
         break;
     default: {
+        // A printable character starts a new text in the cell.
         const QString typed = event.text();
-        if (!StartsText(typed) || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            return false;
-        StartTyping(typed);
-        return true;
+        if (StartsText(typed) && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            text = FromQString(typed);
+        break;
     }
     }
     if (!text)
@@ -356,7 +356,7 @@ void GridView::inputMethodEvent(QInputMethodEvent* event)
             EndComposing();
         return;
     }
-    if (!inputMethodQuery(Qt::ImEnabled).toBool() || model_.EditorOpen()) {
+    if (!inputMethodQuery(Qt::ImEnabled).toBool()) {
         event->ignore();
         return;
     }
