@@ -61,12 +61,13 @@ press 3 7 3
 expect_speech "notification Pole sloupec 4, řádek 8 už obsahuje X. Hraje hráč: 1."
 press 9 2
 expect_speech "notification X, sloupec 10, řádek 3. Hraje hráč: 2."
+# The keys' cell, told by its description as the focus reaches it.
 xdotool key Right
-expect_speech "notification Prázdné, sloupec 11, řádek 3."
+expect_speech "Prázdné, sloupec 11, řádek 3."
 xdotool key Down
-expect_speech "notification Prázdné, sloupec 11, řádek 4."
+expect_speech "Prázdné, sloupec 11, řádek 4."
 xdotool key ctrl+Home
-expect_speech "notification Prázdné, sloupec 1, řádek 1."
+expect_speech "Prázdné, sloupec 1, řádek 1."
 # The editor, named by its cell; moving by words and to either end of a text asks the program
 # for the words around the caret; then back to the board, which still answers.
 xdotool key F2
@@ -77,7 +78,7 @@ for key in ctrl+Left ctrl+Left ctrl+Right ctrl+Right Home End; do
     sleep 0.3
 done
 xdotool key Escape
-expect_speech "notification ab cd, sloupec 1, řádek 1."
+expect_speech "ab cd, sloupec 1, řádek 1."
 
 # The tree and the events as AT-SPI shows them.
 # at-spi 2.46 names a button's role "push button", and 2.56 "button".
