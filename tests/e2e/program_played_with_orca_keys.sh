@@ -71,7 +71,9 @@ move() {
     editor_opened_on "$2" "$3" "$place. Hraje hráč: $5." "$4"
     editor_read "$place. Hraje hráč: $5. text" "$from"
     xdotool key Escape
-    expect_speech "$4, $place."
+    # The cell again: its name, the mark, then its description, the place.
+    expect_speech "$4."
+    expect_speech "$place."
 }
 # Orca's left click, with the key held as a person holds it. Released at once, as xdotool's key
 # does, the release reaches the registry, which hands it to Orca and waits, while Orca waits for
@@ -93,13 +95,15 @@ move "Up" 0 2 O 1
 move "Down Down" 2 2 X 2
 # A press on a marked cell: the mark stays, the turn passes.
 xdotool key Up
-expect_speech "X, sloupec 3, řádek 2."
+expect_speech "X."
+expect_speech "sloupec 3, řádek 2."
 from=$(grep -c "" "$work/orca.out")
 orca_click
 editor_opened_on 1 2 "Znovu sloupec 3, řádek 2. Hraje hráč: 1." X
 editor_read "Znovu sloupec 3, řádek 2. Hraje hráč: 1. text" "$from"
 xdotool key Escape
-expect_speech "X, sloupec 3, řádek 2."
+expect_speech "X."
+expect_speech "sloupec 3, řádek 2."
 ask_turn 1
 # Keys faster than Orca reads: the cell reached is told, as the focus reaches it.
 for _ in $(seq 12); do

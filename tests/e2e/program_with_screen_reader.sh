@@ -55,12 +55,23 @@ else
     # The board takes the focus as the window shows: the current cell is told.
     expect_speech "notification Prázdné, sloupec 1, řádek 1."
 fi
-press 3 7
-expect_speech "notification X, sloupec 4, řádek 8. Hraje hráč: 2."
+# A press on another cell: the cell takes the focus, its name is the mark, its description the
+# move. Orca 43 takes its focus there silently; then the cell offers them over AT-SPI.
+pressed_cell_told() {
+    local from
+    from=$(grep -c "" "$work/orca.out")
+    press "$1" "$2"
+    expect_speech_unless_silent "$3" "$from"
+    if ((focused_silently)); then
+        local offered
+        offered=$(/usr/bin/python3 "$here/focused_cell.py" 2>&1)
+        [[ $offered == "$4|$3" ]] || fail "the pressed cell offers \"$offered\", not \"$4|$3\""
+    fi
+}
+pressed_cell_told 3 7 "sloupec 4, řádek 8. Hraje hráč: 2." X
 press 3 7 3
 expect_speech "notification Pole sloupec 4, řádek 8 už obsahuje X. Hraje hráč: 1."
-press 9 2
-expect_speech "notification X, sloupec 10, řádek 3. Hraje hráč: 2."
+pressed_cell_told 9 2 "sloupec 10, řádek 3. Hraje hráč: 2." X
 # The keys' cell, told by its description as the focus reaches it.
 xdotool key Right
 expect_speech "Prázdné, sloupec 11, řádek 3."
@@ -78,7 +89,8 @@ for key in ctrl+Left ctrl+Left ctrl+Right ctrl+Right Home End; do
     sleep 0.3
 done
 xdotool key Escape
-expect_speech "ab cd, sloupec 1, řádek 1."
+expect_speech "ab cd."
+expect_speech "sloupec 1, řádek 1."
 
 # The tree and the events as AT-SPI shows them.
 # at-spi 2.46 names a button's role "push button", and 2.56 "button".

@@ -64,3 +64,20 @@ expect_speech() {
     wait_for 60 says_next "$@" || fail "Orca did not say \"$1\" after line $heard; it said:$(printf '\n  %s' "$(spoken)")"
     heard=$((heard + $(line_after_heard "$@")))
 }
+
+# Orca says $1 of the object that a mouse press focused, or its own mouse handler took its focus
+# there first without a word (Orca 43's way with a press on a focused object: its record says
+# "Notify: False"), after the line $2 of its record; focused_silently tells which.
+said_or_focused_silently() {
+    says_next "$1" || tail -n +"$2" "$work/orca.out" |
+        grep -qa "Changing locusOfFocus from .* to \[\(text\|table cell\) | .*\]\. Notify: False"
+}
+expect_speech_unless_silent() {
+    wait_for 60 said_or_focused_silently "$1" "$2" ||
+        fail "Orca did not say \"$1\" after line $heard; it said:$(printf '\n  %s' "$(spoken)")"
+    focused_silently=1
+    if says_next "$1"; then
+        focused_silently=0
+        heard=$((heard + $(line_after_heard "$1")))
+    fi
+}
