@@ -26,10 +26,12 @@ String EmptyCell(int Col, int Row)
 }
 
 // The current cell's description, which a screen reader speaks after the cell's name, its mark:
-// where it lies, and "Prázdné" first where the cell has no mark to be heard.
-String CellDescription(const TStringGrid& board, int Col, int Row)
+// where it lies. An empty cell has no name to be heard, so its place comes alone; a word for
+// "empty" would make each step a second longer, and the steps of the arrow keys each stop the
+// last.
+String CellDescription(int Col, int Row)
 {
-    return (board.GetCell(Col, Row).empty() ? "Prázdné, " : "") + Place(Col, Row) + ".";
+    return Place(Col, Row) + ".";
 }
 
 // A press's cell, told where its mark is heard with it (the focused cell's name, the open
@@ -100,16 +102,16 @@ void SpeakBoard(TStringGrid& board, const TLabel& turnCaption, const TLabel& tur
     // what was said before. Where the board keeps the focus itself, the news tells the cell.
     board.OnCellEntered = [&board](TObject*, int Col, int Row) {
         const String text = board.GetCell(Col, Row);
-        Announce(board, (text.empty() ? "" : text + ", ") + CellDescription(board, Col, Row));
+        Announce(board, TextAndPlace(text.empty() ? "Prázdné" : text, Col, Row) + ".");
     };
-    board.OnGetCurrentCellDescription = [&board, press](TObject*, int Col, int Row) {
+    board.OnGetCurrentCellDescription = [press](TObject*, int Col, int Row) {
         // The board has the focus again: the editor that a press opened is gone.
         press->EditorNews.clear();
         if (press->NewsCell == TGridCoord{Col, Row})
             return press->CellNews;
         press->CellNews.clear();
         press->NewsCell = {-1, -1};
-        return CellDescription(board, Col, Row);
+        return CellDescription(Col, Row);
     };
     board.OnMouseDownHandled = [&board, news, press](TObject*, int Col, int Row, const String& textBefore,
                                                      bool madeCurrent) {

@@ -1,46 +1,34 @@
 # Helpers for the tests that listen to what a screen reader says (after desktop_session.sh):
 # a speech-dispatcher of the test's own, with its configuration in the session's home and its
 # socket in the session's runtime folder, where a screen reader of the session finds it, whose one
-# voice, ear_voice.sh, logs each utterance as espeak-ng would say it; and what was heard. Sourced.
+# output module, ear_module.py, logs each utterance as espeak-ng would say it; and what was heard.
+# Sourced.
 
 here_ear=$(realpath "$(dirname "${BASH_SOURCE[0]}")")
 heard_log="$work/heard.log"
 
 start_ear() {
     local tool
-    for tool in speech-dispatcher espeak-ng soxi setsid /usr/lib/speech-dispatcher-modules/sd_generic; do
+    for tool in speech-dispatcher espeak-ng; do
         command -v "$tool" >/dev/null || fail "$tool is not installed"
     done
     espeak-ng --voices=cs | grep -qw cs || fail "espeak-ng has no Czech voice"
     # A client of this session would be sent to another speech-dispatcher by this variable.
     unset SPEECHD_ADDRESS
-    local config="$XDG_CONFIG_HOME/speech-dispatcher"
-    mkdir -p "$config/modules" "$work/speech-dispatcher"
+    local config="$XDG_CONFIG_HOME/speech-dispatcher" modules="$work/speech-dispatcher-modules"
+    mkdir -p "$config/modules" "$modules" "$work/speech-dispatcher"
     : >"$heard_log"
-    # The voice plays nothing, but an output module starts only with an audio output that opens:
-    # libao's opens without a sound card.
+    ln -s "$here_ear/ear_module.py" "$modules/sd_ear"
+    : >"$config/modules/ear.conf"
     cat >"$config/speechd.conf" <<CONF
 LogLevel 3
 LogDir "$work/speech-dispatcher"
-AddModule "ear" "sd_generic" "ear.conf"
+AddModule "ear" "sd_ear" "ear.conf"
 DefaultModule ear
 DefaultLanguage "cs"
-AudioOutputMethod "libao"
 CONF
-    # Each utterance whole: the generic module would run the voice once for each sentence.
-    cat >"$config/modules/ear.conf" <<CONF
-GenericExecuteSynth "exec /bin/bash \\'$here_ear/ear_voice.sh\\' \\'$heard_log\\' \\'\$DATA\\'"
-GenericMaxChunkLength 100000
-GenericDelimiters "§"
-AddVoice "cs" "MALE1" "cs"
-CONF
-    # The text comes in the charset of its language, Latin-1 for one not listed; Orca asks for
-    # English, or in the C locale Orca 48 for "c".
-    local language
-    for language in cs en en-us en-gb en-US en-GB c; do
-        echo "GenericLanguage \"$language\" \"$language\" \"utf-8\"" >>"$config/modules/ear.conf"
-    done
-    speech-dispatcher --run-single --timeout 0 --config-dir "$config" >"$work/speech-dispatcher.out" 2>&1 &
+    EAR_LOG="$heard_log" speech-dispatcher --run-single --timeout 0 --config-dir "$config" --module-dir "$modules" \
+        >"$work/speech-dispatcher.out" 2>&1 &
     pids+=($!)
     evidence+=("$work/speech-dispatcher/speech-dispatcher.log")
     wait_for 30 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ||

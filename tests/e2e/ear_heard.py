@@ -1,4 +1,4 @@
-# What the test's speech-dispatcher said, from the log that its voice (ear_voice.sh) writes: each
+# What the test's speech-dispatcher said, from the log that its output module (ear_module.py) writes: each
 # utterance with its start and end, whether it was said whole or stopped, and the words heard.
 # For a stopped utterance the words heard are the longest start of its text whose audio, made by
 # the same voice, lasts no longer than the utterance ran.

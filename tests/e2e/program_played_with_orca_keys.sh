@@ -63,7 +63,7 @@ news=() # each move's news, to count in the record at the end
 move() {
     local key place="sloupec $(($3 + 1)), řádek $(($2 + 1))"
     for key in $1; do xdotool key "$key"; done
-    expect_speech "Prázdné, $place."
+    expect_speech "$place."
     local from
     from=$(grep -c "" "$work/orca.out")
     orca_click
@@ -110,7 +110,7 @@ for _ in $(seq 12); do
     xdotool key Right
     sleep 0.03
 done
-expect_speech "Prázdné, sloupec 15, řádek 2."
+expect_speech "sloupec 15, řádek 2."
 
 # The board and the turn as the program shows them over AT-SPI: each played cell's text.
 /usr/bin/python3 "$here/tree.py" 1 16 17 2 32 >"$work/tree" 2>&1 || fail "reading the tree: $(cat "$work/tree")"
