@@ -1,5 +1,6 @@
-# What the test's speech-dispatcher said, from the log that its output module (ear_module.py) writes: each
-# utterance with its start and end, whether it was said whole or stopped, and the words heard.
+# What the test's speech-dispatcher said, from the log that its output module (ear_module.py)
+# writes: each utterance with its start and end, whether it was said whole or stopped, and the
+# words heard.
 # For a stopped utterance the words heard are the longest start of its text whose audio, made by
 # the same voice, lasts no longer than the utterance ran.
 # Usage: ear_heard.py LOG [SINCE]   a line per utterance that started after SINCE (seconds since
@@ -8,11 +9,10 @@
 #        ear_heard.py quiet LOG SECONDS SINCE   succeeds once every utterance has ended and the
 #                                   voice has been silent for SECONDS, and SECONDS after SINCE
 import os
-import subprocess
 import sys
-import tempfile
 import time
-import wave
+
+from ear_audio import audible_seconds
 
 
 def utterances(log):
@@ -35,21 +35,13 @@ def utterances(log):
     return sorted(result)
 
 
-def audio_seconds(text):
-    with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, "prefix.wav")
-        subprocess.run(["espeak-ng", "-v", "cs", "-w", path, "--", text], check=True, stderr=subprocess.DEVNULL)
-        with wave.open(path) as audio:
-            return audio.getnframes() / audio.getframerate()
-
-
 def heard(text, seconds):
     """The longest start of text, in whole words, said in no more than seconds."""
     words = text.split()
     low, high = 0, len(words)  # words[:low] fits; words[:high + 1] does not
     while low < high:
         middle = (low + high + 1) // 2
-        if audio_seconds(" ".join(words[:middle])) <= seconds:
+        if audible_seconds(" ".join(words[:middle])) <= seconds:
             low = middle
         else:
             high = middle - 1

@@ -3,18 +3,18 @@
 # configuration file's path and talks to it over stdin and stdout. It plays nothing: each
 # utterance is synthesized with espeak-ng's Czech voice at its default rate, as a player with
 # that voice would hear it, and lasts as long as that audio; a stop ends it at once, as a
-# synthesizer that plays as it goes would. It logs to $EAR_LOG the start of each utterance, the
-# length of its audio and its text, then its end, or the moment it was stopped:
+# synthesizer that plays as it goes would, and ends as its words end. It logs to $EAR_LOG the
+# start of each utterance, the length of its words and its text, then its end, or the moment it
+# was stopped:
 #   start ID TIME SECONDS TEXT / end ID TIME / gone ID TIME
 import html
 import os
 import re
-import subprocess
 import sys
-import tempfile
 import threading
 import time
-import wave
+
+from ear_audio import audible_seconds
 
 log_path = os.environ["EAR_LOG"]
 out_lock = threading.Lock()
@@ -30,14 +30,6 @@ def reply(*lines):
 def log(line):
     with log_lock, open(log_path, "a", encoding="utf-8") as out:
         out.write(line + "\n")
-
-
-def audio_seconds(text):
-    with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, "utterance.wav")
-        subprocess.run(["espeak-ng", "-v", "cs", "-w", path, "--", text], check=True, stderr=subprocess.DEVNULL)
-        with wave.open(path) as audio:
-            return audio.getnframes() / audio.getframerate()
 
 
 def plain(ssml):
@@ -66,11 +58,11 @@ class Voice:
             self.current = None
 
     def _say(self, serial, text, stopped):
-        # A synthesizer that plays as it goes is heard at once: the audio's length, found by
-        # making all of it first, counts from the start.
+        # A synthesizer that plays as it goes is heard at once: the words' length, found by
+        # making all of the audio first, counts from the start.
         start = time.time()
         reply("701 BEGIN")
-        seconds = audio_seconds(text) if text else 0.0
+        seconds = audible_seconds(text)
         log("start %d %.6f %.6f %s" % (serial, start, seconds, text))
         if stopped.wait(max(0.0, start + seconds - time.time())):
             log("gone %d %.6f" % (serial, time.time()))

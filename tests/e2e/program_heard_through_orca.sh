@@ -158,6 +158,8 @@ step downs downs
 after_last=$(awk -v first="$(cat "$work/since.downs")" -v last="$(cat "$work/last-key")" -v end="$(end_of downs)" \
     'BEGIN { printf "%.2f", first + end - last }')
 echo "  the speech ended $after_last s after the last key"
+awk -v after="$after_last" 'BEGIN { exit !(after <= 3) }' ||
+    fail "downs: the speech ended $after_last s after the last key, not within 3 s:$(what_was_heard downs)"
 awk -F '\t' -v first="$(cat "$work/since.downs")" -v last="$(cat "$work/last-key")" \
     '$1 + first > last + 0.3 { print $4 }' "$work/step.downs" >"$work/after-last"
 ! grep -vF "$(place 5 14)" "$work/after-last" ||
