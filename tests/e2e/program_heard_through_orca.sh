@@ -61,13 +61,22 @@ heard_once() {
     done
 }
 ended_within() {
+    ((!orca_raced)) || return 0
     awk -v end="$(end_of "$1")" -v limit="$2" 'BEGIN { exit !(end != "" && end <= limit) }' ||
         fail "$1: the speech ended $(end_of "$1") s after the key, not within $2 s:$(what_was_heard "$1")"
 }
-# Nothing heard of a step where Orca could not make its click is Orca's fault, not the program's.
+# Orca 43 reads the pointer on its own X connection right after the registry makes its click,
+# and on a busy machine it can read it before the X server has moved it: it then says "Could not
+# find current location." of a click that landed, and its record says "Pointer didn't move".
+# That sentence, and the seconds it takes, are Orca's; without that record line it is the
+# program's fault. orca_raced tells whether the step had it.
 click_made() {
-    ! grep -q "Could not find current location" "$work/step.$1" ||
-        fail "$1: Orca could not make its click (its own fault, the program had no key):$(what_was_heard "$1")"
+    orca_raced=0
+    grep -q "Could not find current location" "$work/step.$1" || return 0
+    tail -n +"$(cat "$work/orca_from.$1")" "$work/orca.out" | grep -qa "Pointer didn't move" ||
+        fail "$1: Orca could not make its click, and not for its own race:$(what_was_heard "$1")"
+    orca_raced=1
+    echo "  Orca read the pointer before the X server moved it, and said so (its own race)"
 }
 
 # Orca's left click, with the key held as a person holds it.
