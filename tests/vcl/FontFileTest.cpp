@@ -115,6 +115,27 @@ TEST(FreeTypeFace, ReadsCharactersThroughTheMapQtReads)
     EXPECT_FALSE(UsableFace(FreeTypeFace::Open(file)));
 }
 
+// The Windows metrics as ttx shows both of Wine's Tahoma files: usWinAscent 2049 and
+// usWinDescent 423 of 2048 units per em, where the typographic ascent that Qt follows is 1566.
+// A copy whose OS/2 table is listed under another tag has none.
+TEST(FreeTypeFace, ReadsTheWindowsMetricsFromTheOS2Table)
+{
+    for (const char* path : WineFonts) {
+        QByteArray file = Contents(path);
+        ASSERT_FALSE(file.isEmpty()) << "fonts-wine is not installed";
+        const std::optional<FreeTypeFace> face = FreeTypeFace::Open(QString::fromLatin1(path));
+        ASSERT_TRUE(face) << path;
+        EXPECT_EQ(face->WinMetrics(), (WindowsMetrics{2049, 423, 2048})) << path;
+
+        const qsizetype tag = file.indexOf("OS/2");
+        ASSERT_TRUE(tag >= 12 && tag < 12 + 16 * Number(file, 4, 2)) << "OS/2 is not in the table list";
+        file.replace(tag, 4, "os/2");
+        const std::optional<FreeTypeFace> without = FreeTypeFace::Open(file);
+        ASSERT_TRUE(without) << path;
+        EXPECT_EQ(without->WinMetrics(), std::nullopt) << path;
+    }
+}
+
 TEST(FontFile, MarkedRegularIsTheRegularFaceToQt)
 {
     const QByteArray bold = Contents(WineFonts[1]);

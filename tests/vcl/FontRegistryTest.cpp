@@ -98,7 +98,9 @@ protected:
 TEST_P(DamagedFontFiles, AreLeftOutWithTheOtherFaceKept)
 {
     const DamageCase& damage = GetParam();
-    const FontFiles files{QStringLiteral("Tahoma"), Copy("tahoma.ttf", damage.Regular), Copy("tahomabd.ttf", damage.Bold)};
+    // A family of each case's own, as each case registers Tahoma with Qt again.
+    const FontFiles files{QStringLiteral("Tahoma ") + QLatin1String(damage.Name), Copy("tahoma.ttf", damage.Regular),
+                          Copy("tahomabd.ttf", damage.Bold)};
     ASSERT_FALSE(files.Regular.isEmpty()) << "fonts-wine is not installed";
 
     std::vector<QString> warnings;
@@ -120,6 +122,13 @@ TEST_P(DamagedFontFiles, AreLeftOutWithTheOtherFaceKept)
     ASSERT_EQ(warnings.size(), static_cast<std::size_t>(damaged.size())) << "one line for each damaged file";
     for (qsizetype i = 0; i < damaged.size(); ++i)
         EXPECT_TRUE(warnings[static_cast<std::size_t>(i)].contains(damaged[i])) << warnings[static_cast<std::size_t>(i)].toStdString();
+
+    // The face that Qt draws the regular style with, whichever file serves, and its Windows
+    // metrics as ttx shows both files: usWinAscent 2049, usWinDescent 423, 2048 units per em.
+    const std::shared_ptr<const FreeTypeFace> regular = RegisteredFace(files.Family, QStringLiteral("Regular"));
+    const std::optional<WindowsMetrics> expected =
+        damage.RegularRegistered || damage.BoldAsRegular ? std::optional(WindowsMetrics{2049, 423, 2048}) : std::nullopt;
+    EXPECT_EQ(regular ? regular->WinMetrics() : std::nullopt, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

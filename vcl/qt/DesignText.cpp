@@ -1,6 +1,7 @@
 #include "vcl/qt/DesignText.h"
 
 #include "vcl/qt/FontRegistry.h"
+#include "vcl/qt/FontconfigMetrics.h"
 #include "vcl/qt/FreeTypeFace.h"
 
 #include <QFontMetrics>
@@ -10,26 +11,20 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-int BigEndian16(const QByteArray& table, int offset)
-{
-    return (static_cast<unsigned char>(table[offset]) << 8) | static_cast<unsigned char>(table[offset + 1]);
-}
-
-} // namespace
-
 DesignMetrics DesignMetricsOf(const QFont& font)
 {
-    // Qt keeps the face of a font it found through fontconfig to itself, and finding its file
-    // again would cost a font match, so the two numbers are read from Qt's copy of the table:
-    // usWinAscent and usWinDescent at 74 and 76 of OS/2.
+    // The face that draws the font's Latin text, as Qt resolved it: one registered here, whose
+    // face is kept, or one that fontconfig lists.
     const QRawFont raw = QRawFont::fromFont(font);
-    const QByteArray os2 = raw.fontTable("OS/2");
-    if (os2.size() >= 78 && raw.unitsPerEm() > 0) {
-        const double pixelsPerUnit = raw.pixelSize() / raw.unitsPerEm();
-        return {static_cast<int>(std::lround(BigEndian16(os2, 74) * pixelsPerUnit)),
-                static_cast<int>(std::lround(BigEndian16(os2, 76) * pixelsPerUnit))};
+    std::optional<WindowsMetrics> windows;
+    if (raw.isValid()) {
+        const std::shared_ptr<const FreeTypeFace> registered = RegisteredFace(raw.familyName(), raw.styleName());
+        windows = registered ? registered->WinMetrics() : FontconfigWindowsMetrics(raw.familyName(), raw.styleName());
+    }
+    if (windows) {
+        const double pixelsPerUnit = raw.pixelSize() / windows->UnitsPerEm;
+        return {static_cast<int>(std::lround(windows->Ascent * pixelsPerUnit)),
+                static_cast<int>(std::lround(windows->Descent * pixelsPerUnit))};
     }
     const QFontMetrics metrics(font);
     return {metrics.ascent(), metrics.descent()};

@@ -21,7 +21,7 @@ struct DesignMetrics {
 };
 
 // At the font's pixel size, in logical pixels; Qt's own metrics for a font without an OS/2
-// table.
+// table, or whose face's file is not known (a font added from memory by others).
 DesignMetrics DesignMetricsOf(const QFont& font);
 
 // One line of text in one font. Made once per font: it reads the font's tables.

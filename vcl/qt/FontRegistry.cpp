@@ -19,6 +19,13 @@ QMap<QString, std::shared_ptr<const FreeTypeFace>>& BoldSpacingFiles()
     return files;
 }
 
+// By lower-case family, the faces registered with Qt, filled and read as the bold files are.
+QMap<QString, QList<std::shared_ptr<const FreeTypeFace>>>& RegisteredFaces()
+{
+    static QMap<QString, QList<std::shared_ptr<const FreeTypeFace>>> faces;
+    return faces;
+}
+
 // Letters with ink that any face of a Latin font draws: plain and accented Latin letters and a
 // digit, as the forms' Central European character set writes them.
 constexpr std::u32string_view SampleLetters = U"HnoX0áčř";
@@ -91,23 +98,34 @@ std::optional<CheckedFace> UsableFace(std::optional<FreeTypeFace> face)
 FontRegistration RegisterFontFiles(const FontFiles& files)
 {
     FontRegistration registration;
-    const std::optional<CheckedFace> regular = FaceOrDamaged(files.Regular, registration);
+    std::optional<CheckedFace> regular = FaceOrDamaged(files.Regular, registration);
     std::optional<CheckedFace> bold = FaceOrDamaged(files.Bold, registration);
-    if (regular)
+    const bool boldSpacesRegular = regular && bold && HasRegularOutlines(*regular, *bold);
+    // The faces kept for their tables: each one Qt may draw the family with.
+    QList<std::shared_ptr<const FreeTypeFace>>& registered = RegisteredFaces()[files.Family.toLower()];
+    if (regular) {
         registration.Regular =
             Registered(QFontDatabase::addApplicationFont(files.Regular), files.Regular, registration);
+        if (registration.Regular)
+            registered.append(std::make_shared<const FreeTypeFace>(std::move(regular->Face)));
+    }
     if (!bold)
         return registration;
-    if (registration.Regular && !HasRegularOutlines(*regular, *bold)) {
+    auto boldFace = std::make_shared<const FreeTypeFace>(std::move(bold->Face));
+    if (registration.Regular && !boldSpacesRegular) {
         registration.Bold = Registered(QFontDatabase::addApplicationFont(files.Bold), files.Bold, registration);
+        if (registration.Bold)
+            registered.append(std::move(boldFace));
         return registration;
     }
     if (!registration.Regular) {
         registration.BoldAsRegular = RegisteredAsRegular(files.Bold, registration);
         if (!registration.BoldAsRegular)
             return registration;
+        // Marked regular in memory, the file keeps its Windows metrics.
+        registered.append(boldFace);
     }
-    BoldSpacingFiles().insert(files.Family.toLower(), std::make_shared<const FreeTypeFace>(std::move(bold->Face)));
+    BoldSpacingFiles().insert(files.Family.toLower(), std::move(boldFace));
     registration.BoldSpacing = true;
     return registration;
 }
@@ -131,9 +149,20 @@ void RegisterMissingFonts()
 void ForgetRegisteredFonts()
 {
     BoldSpacingFiles().clear();
+    RegisteredFaces().clear();
 }
 
 std::shared_ptr<const FreeTypeFace> BoldSpacingFile(const QString& family)
 {
     return BoldSpacingFiles().value(family.toLower());
+}
+
+std::shared_ptr<const FreeTypeFace> RegisteredFace(const QString& family, const QString& style)
+{
+    const QList<std::shared_ptr<const FreeTypeFace>> faces = RegisteredFaces().value(family.toLower());
+    for (const std::shared_ptr<const FreeTypeFace>& face : faces)
+        if (face->StyleName().compare(style, Qt::CaseInsensitive) == 0)
+            return face;
+    // Qt has no other face of the family to draw it with: fontconfig did not list the family.
+    return faces.size() == 1 ? faces.constFirst() : nullptr;
 }

@@ -19,6 +19,12 @@ void ForgetRegisteredFonts();
 // itself. None for every other family.
 std::shared_ptr<const FreeTypeFace> BoldSpacingFile(const QString& family);
 
+// For a family registered here, the face Qt draws the given style of it with (as QRawFont
+// names the style): the family's face of that style name, or the family's only face. Its
+// tables are the Windows metrics' source, as Qt does not give the file of a face. None for a
+// family not registered here, or a style that none of its faces has.
+std::shared_ptr<const FreeTypeFace> RegisteredFace(const QString& family, const QString& style);
+
 // A face that draws the letters the forms need, with the outline boxes of those that tell its
 // weight ("Hno").
 struct CheckedFace {

@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <utility>
@@ -31,11 +32,11 @@ std::optional<FreeTypeFace> FreeTypeFace::Unopened()
     return face;
 }
 
-std::optional<FreeTypeFace> FreeTypeFace::Open(const QString& path)
+std::optional<FreeTypeFace> FreeTypeFace::Open(const QString& path, long index)
 {
     std::optional<FreeTypeFace> opened = Unopened();
     FT_Face face = nullptr;
-    if (!opened || FT_New_Face(opened->library_.get(), QFile::encodeName(path).constData(), 0, &face) != 0)
+    if (!opened || FT_New_Face(opened->library_.get(), QFile::encodeName(path).constData(), index, &face) != 0)
         return std::nullopt;
     opened->face_.reset(face);
     return Usable(std::move(*opened));
@@ -75,6 +76,20 @@ std::optional<FreeTypeFace> FreeTypeFace::Usable(FreeTypeFace opened)
 int FreeTypeFace::UnitsPerEm() const
 {
     return face_->units_per_EM;
+}
+
+QString FreeTypeFace::StyleName() const
+{
+    return QString::fromUtf8(face_->style_name);
+}
+
+std::optional<WindowsMetrics> FreeTypeFace::WinMetrics() const
+{
+    // FreeType loads the table with the face, and answers none where the file has none.
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_.get(), FT_SFNT_OS2));
+    if (!os2)
+        return std::nullopt;
+    return WindowsMetrics{os2->usWinAscent, os2->usWinDescent, face_->units_per_EM};
 }
 
 unsigned FreeTypeFace::GlyphOf(char32_t character) const

@@ -19,15 +19,27 @@ struct GlyphBox {
     bool operator==(const GlyphBox&) const = default;
 };
 
+// The heights Windows lays text out with: OS/2 usWinAscent and usWinDescent, in font units of
+// UnitsPerEm.
+struct WindowsMetrics {
+    int Ascent = 0, Descent = 0, UnitsPerEm = 0;
+    bool operator==(const WindowsMetrics&) const = default;
+};
+
 class FreeTypeFace {
 public:
-    // The face of the file at path, which FreeType maps itself, or of bytes in memory, which
-    // the face keeps. None where FreeType cannot open it, or it is not scalable, has no units
-    // per em or no Unicode character map.
-    static std::optional<FreeTypeFace> Open(const QString& path);
+    // The face of the file at path (the index-th of a collection, with fontconfig's named
+    // instance in its upper bits), which FreeType maps itself, or of bytes in memory, which the
+    // face keeps. None where FreeType cannot open it, or it is not scalable, has no units per
+    // em or no Unicode character map.
+    static std::optional<FreeTypeFace> Open(const QString& path, long index = 0);
     static std::optional<FreeTypeFace> Open(QByteArray bytes);
 
     int UnitsPerEm() const;
+    // The style name FreeType reads from the naming table, as fontconfig and Qt name the face.
+    QString StyleName() const;
+    // None for a face without an OS/2 table.
+    std::optional<WindowsMetrics> WinMetrics() const;
     // The glyph that draws a character, through the Unicode character map Qt takes (the last
     // one in the file); 0, the missing glyph, where it has none.
     unsigned GlyphOf(char32_t character) const;
