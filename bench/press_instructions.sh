@@ -65,4 +65,4 @@ row() {
 printf '%-38s %16s %16s %8s\n' "instructions per press ($presses presses)" game reference ratio
 row "accessibility bus, no screen reader" no-reader
 start_orca unrecorded
-row "with Orca $(orca --version)" orca
+row "with Orca $(orca --version | grep -o '[0-9][0-9.]*' | head -n 1)" orca
