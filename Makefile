@@ -40,8 +40,9 @@ test: build build-sanitized fuzz-corpus
 		$(BUILD_DIR)/ctest-report.xml $(SANITIZED_DIR)/ctest-report.xml
 
 # Start-up and memory against the reference window, what a call on the accessibility bus costs
-# the game, then the in-process costs, in a build of their own, which needs no test packages
-# beyond an AT-SPI client's. It is built with the flags that Debian's package
+# the game, a press's instructions with and without a screen reader, press to pixels under a
+# flood of calls, memory over 10,000 presses, then the in-process costs, in a build of their
+# own, which needs no test packages beyond a desktop session's and its screen reader's. It is built with the flags that Debian's package
 # build gives (debian/rules: hardening=+all), so that what is measured is what is shipped.
 bench:
 	scripts/install-deps.sh build run bench
@@ -53,6 +54,9 @@ bench:
 	bench/instructions.sh $(BENCH_DIR)
 	bench/startup.sh $(BENCH_DIR)
 	bench/guard_calls.sh $(BENCH_DIR)
+	bench/press_instructions.sh $(BENCH_DIR)
+	bench/press_flood.sh $(BENCH_DIR)
+	bench/press_memory.sh $(BENCH_DIR)
 	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)/bench/in_process_benchmarks
 
 fuzz: fuzz-corpus

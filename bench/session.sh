@@ -13,6 +13,8 @@ for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 [[ -s "$work/display" ]] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$work/display")"
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
+# The clients' Python module is imported from the source tree, which keeps no compiled copy.
+export PYTHONDONTWRITEBYTECODE=1
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 
 # An address where no bus listens: a program finds no session bus and starts none of its own.

@@ -7,7 +7,11 @@
 # home and runtime folder, and the pgrep first on its PATH, by which Orca looks for another Orca
 # of its user before it starts, lists only the processes the test started. The test stops only
 # the Orca it started; Orca's replace option would stop every Orca of this user.
+# With "unrecorded", Orca keeps no debug record, as a user's Orca runs: to write its record, Orca
+# asks the program for more of every object it meets (a benchmark counts what Orca costs).
 start_orca() {
+    local record=--debug-file=/dev/tty
+    [[ ${1:-} == unrecorded ]] && record=""
     command -v orca >/dev/null || fail "orca is not installed"
     /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
     mkdir "$work/bin"
@@ -18,7 +22,7 @@ start_orca() {
     # `script` copies to the file as it comes, and in a session of its own, whose end does not
     # take this script with it.
     script --quiet --flush --command "exec env PATH='$work/bin:$PATH' TEST_SHELL_PID=$$ \
-        orca --disable braille --user-prefs '$work/prefs' --debug-file=/dev/tty" \
+        orca --disable braille --user-prefs '$work/prefs' $record" \
         "$work/orca.out" >"$work/orca.log" 2>&1 </dev/null &
     local terminal=$!
     pids+=("$terminal")
