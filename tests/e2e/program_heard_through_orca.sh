@@ -177,6 +177,10 @@ tail -n 1 "$work/step.downs" | cut -f4 | grep -qF "$(place 5 14)" ||
     fail "downs: the last words heard were not the cell reached, $(place 5 14):$(what_was_heard downs)"
 ! words_of downs | grep -qiw notification || fail "downs: a step was heard as a notification:$(what_was_heard downs)"
 
+# A cell met again is told again: the cell above was passed on the way down.
+step up xdotool key Up
+heard_once up "$(place 5 13)"
+
 # The turn by Orca's status bar command: the Orca key held, KP_Enter pressed twice.
 step turn xdotool keydown Insert key KP_Enter KP_Enter keyup Insert
 heard_once turn "Hraje hráč: $player"
