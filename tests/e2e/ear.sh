@@ -5,6 +5,8 @@
 # Sourced.
 
 here_ear=$(realpath "$(dirname "${BASH_SOURCE[0]}")")
+# The voice's Python units are imported from the source tree, which the tests leave as it is.
+export PYTHONDONTWRITEBYTECODE=1
 heard_log="$work/heard.log"
 
 start_ear() {

@@ -85,26 +85,28 @@ def block():
     return lines
 
 
+# The commands that send a block of settings: the reply before the block, and after it.
+SETTINGS = {
+    "AUDIO": ("207 OK RECEIVING AUDIO SETTINGS", "203 OK AUDIO INITIALIZED"),
+    "LOGLEVEL": ("207 OK RECEIVING LOGLEVEL SETTINGS", "203 OK LOGLEVEL SET"),
+    "SET": ("203 OK RECEIVING SETTINGS", "203 OK SETTINGS RECEIVED"),
+}
+
+
 def main():
     voice = Voice()
     for line in sys.stdin:
         command = line.strip()
         if command == "INIT":
             reply("299-Everything ok so far.", "299 OK LOADED SUCCESSFULLY")
-        elif command == "AUDIO":
-            reply("207 OK RECEIVING AUDIO SETTINGS")
+        elif command in SETTINGS:
+            # Settings the voice does not need: taken, and acknowledged.
+            receiving, received = SETTINGS[command]
+            reply(receiving)
             block()
-            reply("203 OK AUDIO INITIALIZED")
-        elif command == "LOGLEVEL":
-            reply("207 OK RECEIVING LOGLEVEL SETTINGS")
-            block()
-            reply("203 OK LOGLEVEL SET")
+            reply(received)
         elif command == "DEBUG":
             reply("200 OK DEBUGGING ON")
-        elif command == "SET":
-            reply("203 OK RECEIVING SETTINGS")
-            block()
-            reply("203 OK SETTINGS RECEIVED")
         elif command == "LIST VOICES":
             reply("200-cs\tcs\tMALE1", "200 OK VOICE LIST SENT")
         elif command in ("SPEAK", "CHAR", "KEY", "SOUND_ICON"):

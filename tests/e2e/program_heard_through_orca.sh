@@ -18,15 +18,7 @@ here=$(dirname "$0")
 start_desktop_session
 start_ear
 start_orca
-"$program" 2>"$work/stderr" &
-game=$!
-pids+=("$game")
-window_shown() {
-    kill -0 "$game" 2>/dev/null || fail "the program ended before its window showed"
-    test -n "$(find_window Form2)"
-}
-wait_for 60 window_shown || fail "the window did not appear in 60 s"
-window=$(find_window Form2)
+start_game
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 wait_for 60 grep -q . "$heard_log" || fail "Orca said nothing of the window in 60 s"
 wait_for_silence 2

@@ -20,15 +20,8 @@ start_orca
 /usr/bin/python3 "$here/atspi_events.py" 600 >"$work/events" 2>&1 &
 pids+=($!)
 wait_for 60 grep -q listening "$work/events" || fail "no AT-SPI listener in 60 s: $(cat "$work/events")"
-"$program" 2>"$work/stderr" &
-game=$!
-pids+=("$game")
-window_shown() {
-    kill -0 "$game" 2>/dev/null || fail "the program ended before its window showed"
-    test -n "$(find_window Form2)"
-}
-wait_for 60 window_shown || fail "the window did not appear in 60 s"
-xdotool windowactivate --sync "$(find_window Form2)" >/dev/null 2>&1 || true
+start_game
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 
 expect_speech "Form2 frame."
 expect_speech "notification Prázdné, sloupec 1, řádek 1."

@@ -18,18 +18,7 @@ program=$1 order=$2
 
 if [[ $order == later ]]; then start_desktop_session off-screen; else start_desktop_session; fi
 
-start_program() {
-    "$program" 2>"$work/stderr" &
-    game=$!
-    pids+=("$game")
-    wait_for 60 window_shown || fail "the window did not appear in 60 s"
-    window=$(find_window Form2)
-}
-window_shown() {
-    kill -0 "$game" 2>/dev/null || fail "the program ended before its window showed"
-    test -n "$(find_window Form2)"
-}
-if [[ $order == later ]]; then start_program; fi
+if [[ $order == later ]]; then start_game; fi
 
 start_orca
 
@@ -37,7 +26,7 @@ start_orca
 pids+=($!)
 wait_for 60 grep -q listening "$work/events" || fail "no AT-SPI listener in 60 s: $(cat "$work/events")"
 
-[[ $order == later ]] || start_program
+[[ $order == later ]] || start_game
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 
 press() {

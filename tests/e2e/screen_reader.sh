@@ -85,3 +85,17 @@ expect_speech_unless_silent() {
         heard=$((heard + $(line_after_heard "$1")))
     fi
 }
+
+# Starts the test's program, $program, in the session, with its stderr in the records, and
+# waits for its window, $window; $game is its PID.
+start_game() {
+    "$program" 2>"$work/stderr" &
+    game=$!
+    pids+=("$game")
+    wait_for 60 game_window_shown || fail "the window did not appear in 60 s"
+    window=$(find_window Form2)
+}
+game_window_shown() {
+    kill -0 "$game" 2>/dev/null || fail "the program ended before its window showed"
+    test -n "$(find_window Form2)"
+}
