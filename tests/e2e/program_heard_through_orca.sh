@@ -121,10 +121,23 @@ pressed_marked() {
     told "$step" "$kept" "$(place "$3" "$4")" "Hraje hráč: $player"
     ended_within "$step" 6
 }
+# The focused cell's place, its description, heard once in step $1; where Orca 48 took it for
+# the description it knew and did not say it (screen_reader.sh), the cell must offer it.
+place_told() {
+    local step=$1 place=$2
+    if (($(times_heard "$step" "$place") == 0)) && description_known_since "$(cat "$work/orca_from.$step")"; then
+        local offered
+        offered=$(/usr/bin/python3 "$here/focused_cell.py" 2>&1)
+        echo "  Orca took the place for the description it knew, and did not say it (its own choice); the cell offers: $offered"
+        grep -qF -- "|$place." <<<"$offered" || fail "$step: the focused cell does not offer \"$place\": $offered"
+        return
+    fi
+    heard_once "$step" "$place"
+}
 # Back from the editor to the board: the cell is heard once.
 escaped() {
     step "$1" xdotool key Escape
-    heard_once "$1" "$(place "$2" "$3")"
+    place_told "$1" "$(place "$2" "$3")"
 }
 
 # The first editor tells the way back to the board; the editors that moves open later do not.
@@ -171,7 +184,7 @@ tail -n 1 "$work/step.downs" | cut -f4 | grep -qF "$(place 5 14)" ||
 
 # A cell met again is told again: the cell above was passed on the way down.
 step up xdotool key Up
-heard_once up "$(place 5 13)"
+place_told up "$(place 5 13)"
 
 # The turn by Orca's status bar command: the Orca key held, KP_Enter pressed twice.
 step turn xdotool keydown Insert key KP_Enter KP_Enter keyup Insert

@@ -55,18 +55,20 @@ editor_said_or_entered() {
 news=() # each move's news, to count in the record at the end
 move() {
     local key place="sloupec $(($3 + 1)), řádek $(($2 + 1))"
-    for key in $1; do xdotool key "$key"; done
-    expect_speech "$place."
     local from
+    from=$(grep -c "" "$work/orca.out")
+    for key in $1; do xdotool key "$key"; done
+    expect_description "$place." "$from"
     from=$(grep -c "" "$work/orca.out")
     orca_click
     # The move, read with the editor that it opened on its cell; its text is the mark.
     editor_opened_on "$2" "$3" "$place. Hraje hráč: $5." "$4"
     editor_read "$place. Hraje hráč: $5. text" "$from"
+    from=$(grep -c "" "$work/orca.out")
     xdotool key Escape
     # The cell again: its name, the mark, then its description, the place.
     expect_speech "$4."
-    expect_speech "$place."
+    expect_description "$place." "$from"
 }
 # Orca's left click, with the key held as a person holds it. Released at once, as xdotool's key
 # does, the release reaches the registry, which hands it to Orca and waits, while Orca waits for
@@ -87,16 +89,18 @@ move "Right" 1 2 X 2
 move "Up" 0 2 O 1
 move "Down Down" 2 2 X 2
 # A press on a marked cell: the mark stays, the turn passes.
+from=$(grep -c "" "$work/orca.out")
 xdotool key Up
 expect_speech "X."
-expect_speech "sloupec 3, řádek 2."
+expect_description "sloupec 3, řádek 2." "$from"
 from=$(grep -c "" "$work/orca.out")
 orca_click
 editor_opened_on 1 2 "Znovu sloupec 3, řádek 2. Hraje hráč: 1." X
 editor_read "Znovu sloupec 3, řádek 2. Hraje hráč: 1. text" "$from"
+from=$(grep -c "" "$work/orca.out")
 xdotool key Escape
 expect_speech "X."
-expect_speech "sloupec 3, řádek 2."
+expect_description "sloupec 3, řádek 2." "$from"
 ask_turn 1
 # Keys faster than Orca reads: the cell reached is told, as the focus reaches it.
 for _ in $(seq 12); do

@@ -99,3 +99,22 @@ game_window_shown() {
     kill -0 "$game" 2>/dev/null || fail "the program ended before its window showed"
     test -n "$(find_window Form2)"
 }
+
+# Orca 48 speaks a description change only where its text differs from the one it knows for the
+# object, which it reads, and may have kept from an earlier visit, as the object takes its focus
+# (its record: "The new description matches the old description"). A description not said for
+# that reason, after the line $1 of its record, is Orca's choice, not the program's fault.
+description_known_since() {
+    tail -n +"$1" "$work/orca.out" | grep -qa "The new description matches the old description"
+}
+said_or_description_known() { says_next "$1" || description_known_since "$2"; }
+# Waits for Orca to say the description $1, or to drop it as known (above) after line $2.
+expect_description() {
+    wait_for 60 said_or_description_known "$1" "$2" ||
+        fail "Orca did not say \"$1\" after line $heard; it said:$(printf '\n  %s' "$(spoken)")"
+    if says_next "$1"; then
+        heard=$((heard + $(line_after_heard "$1")))
+    else
+        echo "Orca took \"$1\" for the description it knew, and did not say it (its own choice)"
+    fi
+}

@@ -257,18 +257,18 @@ void GridAccessible::FocusCell(TGridCoord cell, bool again)
     const int index = cell.Row * columnCount() + cell.Col;
     if (!again && index == describedCell_)
         return;
-    // The cell left loses its description first, while it is still the screen reader's focus:
-    // Orca 48 speaks a description only where it differs from the one it knows for the object,
-    // and hears of changes only from its focus, so a cell met again is told again.
-    TellDescriptionChanged(std::exchange(describedCell_, index));
-    // As the active descendant: Orca stops the speech of the cell left, as in a GTK table.
+    // As the active descendant first: Orca stops the speech of the cell left, as in a GTK table.
     QAccessibleEvent descendant(View(), QAccessible::ActiveDescendantChanged);
     descendant.setChild(index);
     QAccessible::updateAccessibility(&descendant);
     QAccessibleEvent focus(View(), QAccessible::Focus);
     focus.setChild(index);
     QAccessible::updateAccessibility(&focus);
-    // Then its description, which Orca 43 speaks with the focus and Orca 48 as the change.
+    // Then its description, which Orca 43 speaks with the focus and Orca 48 as the change; the
+    // cell left loses its own, as Orca 48 speaks a description only where it differs from the
+    // one it knows for the object.
+    const int left = std::exchange(describedCell_, index);
+    TellDescriptionChanged(left);
     TellDescriptionChanged(index);
 }
 
