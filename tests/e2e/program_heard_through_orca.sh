@@ -125,7 +125,7 @@ pressed_marked() {
 # the description it knew and did not say it (screen_reader.sh), the cell must offer it.
 place_told() {
     local step=$1 place=$2
-    if (($(times_heard "$step" "$place") == 0)) && description_known_since "$(cat "$work/orca_from.$step")"; then
+    if (($(times_heard "$step" "$place") == 0)) && description_known_since "$(cat "$work/orca_from.$step")" "$place."; then
         local offered
         offered=$(/usr/bin/python3 "$here/focused_cell.py" 2>&1)
         echo "  Orca took the place for the description it knew, and did not say it (its own choice); the cell offers: $offered"

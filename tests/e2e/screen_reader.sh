@@ -101,13 +101,18 @@ game_window_shown() {
 }
 
 # Orca 48 speaks a description change only where its text differs from the one it knows for the
-# object, which it reads, and may have kept from an earlier visit, as the object takes its focus
-# (its record: "The new description matches the old description"). A description not said for
-# that reason, after the line $1 of its record, is Orca's choice, not the program's fault.
+# object, which it reads, and may have kept from an earlier visit, as the object takes its focus.
+# Its record then shows the event with that text dequeued, and "The new description matches the
+# old description" next. A description $2 not said for that reason, after the line $1 of its
+# record, is Orca's choice, not the program's fault.
 description_known_since() {
-    tail -n +"$1" "$work/orca.out" | grep -qa "The new description matches the old description"
+    tail -n +"$1" "$work/orca.out" | awk -v text="(0, 0, $2)" '
+        index($0, "Dequeued object:property-change:accessible-description") && index($0, text) { dequeued = 1; next }
+        dequeued && index($0, "Dequeued ") { dequeued = 0 }
+        dequeued && index($0, "The new description matches the old description") { found = 1; exit }
+        END { exit !found }'
 }
-said_or_description_known() { says_next "$1" || description_known_since "$2"; }
+said_or_description_known() { says_next "$1" || description_known_since "$2" "$1"; }
 # Waits for Orca to say the description $1, or to drop it as known (above) after line $2.
 expect_description() {
     wait_for 60 said_or_description_known "$1" "$2" ||
