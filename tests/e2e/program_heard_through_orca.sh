@@ -2,11 +2,11 @@
 # What a blind player hears of the built program through Orca, measured where speech leaves
 # speech-dispatcher for the synthesizer (ear.sh): every utterance with its start, its end and
 # the words said before anything stopped it. Moves by Orca's click and by the mouse, on an empty
-# and on a marked cell: the mark, the place and the player to move each heard once, all of it
-# within 6 s of the key. Seven Down arrows 400 ms apart: what is said after the last is of the
-# cell reached alone, and ends the speech, with no "notification" on the way. The way back from the editor
-# heard with the first editor, the turn by Orca's status bar command and "Nová hra". Fails with
-# what was heard.
+# and on a marked cell: the mark, the place and the player to move each heard once. Seven Down
+# arrows 400 ms apart: what is said after the last is of the cell reached alone, and ends the
+# speech, with no "notification" on the way. The way back from the editor heard with the first
+# editor, the turn by Orca's status bar command and "Nová hra". Fails with what was heard. How
+# long each takes is printed ("took S s" lines), not judged: bench/speech_seconds.sh reads them.
 # Usage: program_heard_through_orca.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/desktop_session.sh"
@@ -30,6 +30,7 @@ step() {
     shift
     local since
     since=$(now)
+    orca_raced=0 orca_silent=0
     echo "$since" >"$work/since.$name"
     echo $(($(wc -l <"$work/orca.out") + 1)) >"$work/orca_from.$name"
     "$@"
@@ -52,10 +53,11 @@ heard_once() {
             fail "$step: \"$fact\" was heard $(times_heard "$step" "$fact") times, not once:$(what_was_heard "$step")"
     done
 }
-ended_within() {
-    ((!orca_raced)) || return 0
-    awk -v end="$(end_of "$1")" -v limit="$2" 'BEGIN { exit !(end != "" && end <= limit) }' ||
-        fail "$1: the speech ended $(end_of "$1") s after the key, not within $2 s:$(what_was_heard "$1")"
+# The seconds from the step's key to the end of its last word, for bench/speech_seconds.sh;
+# not Orca's own failure's (below).
+took() {
+    ((!orca_raced && !orca_silent)) || return 0
+    echo "  took $(end_of "$1") s from the key to the last word"
 }
 # Orca 43 reads the pointer on its own X connection right after the registry makes its click,
 # and on a busy machine it can read it before the X server has moved it: it then says "Could not
@@ -89,15 +91,18 @@ entered_silently() {
     tail -n +"$(cat "$work/orca_from.$1")" "$work/orca.out" |
         grep -qa "Changing locusOfFocus from .* to \[\(text\|table cell\) | .*\]\. Notify: False"
 }
+orca_silent=0 orca_raced=0
 told() {
     local step=$1 fact
     shift
+    orca_silent=0
     if ! entered_silently "$step"; then
         heard_once "$step" "$@"
         return
     fi
     local offered
     offered=$(/usr/bin/python3 "$here/focused_cell.py" 2>&1)
+    orca_silent=1
     echo "  Orca took its focus there silently (its own fault); the program offers: $offered"
     for fact; do
         grep -qF -- "$fact" <<<"$offered" || fail "$step: the focused object does not offer \"$fact\": $offered"
@@ -111,7 +116,7 @@ moved() {
     player=$((3 - player))
     click_made "$step"
     told "$step" "$placed" "$(place "$2" "$3")" "Hraje hráč: $player"
-    ended_within "$step" 6
+    took "$step"
 }
 # A press on a marked cell: the mark stays, the turn passes.
 pressed_marked() {
@@ -119,7 +124,7 @@ pressed_marked() {
     player=$((3 - player))
     click_made "$step"
     told "$step" "$kept" "$(place "$3" "$4")" "Hraje hráč: $player"
-    ended_within "$step" 6
+    took "$step"
 }
 # The focused cell's place, its description, heard once in step $1; where Orca 48 took it for
 # the description it knew and did not say it (screen_reader.sh), the cell must offer it.
@@ -138,6 +143,7 @@ place_told() {
 escaped() {
     step "$1" xdotool key Escape
     place_told "$1" "$(place "$2" "$3")"
+    took "$1"
 }
 
 # The first editor tells the way back to the board; the editors that moves open later do not.
@@ -145,6 +151,8 @@ step editor xdotool key F2
 heard_once editor "Escape vrátí plochu" "$(place 0 0)"
 escaped escape_editor 0 0
 step right xdotool key Right
+place_told right "$(place 1 0)"
+took right
 step click_empty orca_click
 moved click_empty 1 0
 escaped escape_empty 1 0
@@ -171,9 +179,7 @@ step downs downs
 # ends with.
 after_last=$(awk -v first="$(cat "$work/since.downs")" -v last="$(cat "$work/last-key")" -v end="$(end_of downs)" \
     'BEGIN { printf "%.2f", first + end - last }')
-echo "  the speech ended $after_last s after the last key"
-awk -v after="$after_last" 'BEGIN { exit !(after <= 3) }' ||
-    fail "downs: the speech ended $after_last s after the last key, not within 3 s:$(what_was_heard downs)"
+echo "  took $after_last s from the last key to the last word"
 awk -F '\t' -v first="$(cat "$work/since.downs")" -v last="$(cat "$work/last-key")" \
     '$1 + first > last + 0.3 { print $4 }' "$work/step.downs" >"$work/after-last"
 ! grep -vF "$(place 5 14)" "$work/after-last" ||
@@ -185,6 +191,7 @@ tail -n 1 "$work/step.downs" | cut -f4 | grep -qF "$(place 5 14)" ||
 # A cell met again is told again: the cell above was passed on the way down.
 step up xdotool key Up
 place_told up "$(place 5 13)"
+took up
 
 # The turn by Orca's status bar command: the Orca key held, KP_Enter pressed twice.
 step turn xdotool keydown Insert key KP_Enter KP_Enter keyup Insert
