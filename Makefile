@@ -57,6 +57,7 @@ bench:
 	bench/press_instructions.sh $(BENCH_DIR)
 	bench/press_flood.sh $(BENCH_DIR)
 	bench/press_memory.sh $(BENCH_DIR)
+	bench/speech_seconds.sh $(BENCH_DIR)
 	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)/bench/in_process_benchmarks
 
 fuzz: fuzz-corpus

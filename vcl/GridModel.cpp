@@ -164,42 +164,56 @@ TGridRect TGridModel::SelectedBlock() const
 void TGridModel::MoveCurrent(int Col, int Row)
 {
     const Operation operation(*this);
+    PlaceCurrent(Col, Row);
+    changes_.Events.push_back(TGridEvent::CurrentMoved);
+}
+
+void TGridModel::PlaceCurrent(int Col, int Row)
+{
     Index(Col, Row); // throws for a cell off the grid
     // The editor works on the current cell only: moving away closes it.
     CloseEditor();
     Repaint(SelectedBlock());
     current_ = anchor_ = {Col, Row};
     Repaint(SelectedBlock());
-    changes_.Events.push_back(TGridEvent::CurrentMoved);
 }
 
 void TGridModel::Move(TGridMove move)
 {
     const Operation operation(*this);
+    // A key that would leave the grid keeps the current cell where it is, and tells nothing.
+    const TGridCoord target = MoveTarget(move);
+    if (target != current_)
+        MoveCurrent(target.Col, target.Row);
+}
+
+TGridCoord TGridModel::MoveTarget(TGridMove move) const
+{
     const int lastCol = colCount_ - 1, lastRow = rowCount_ - 1;
     const auto [col, row] = current_;
     switch (move) {
     case TGridMove::Left:
-        return MoveCurrent(std::max(col - 1, 0), row);
+        return {std::max(col - 1, 0), row};
     case TGridMove::Right:
-        return MoveCurrent(std::min(col + 1, lastCol), row);
+        return {std::min(col + 1, lastCol), row};
     case TGridMove::Up:
-        return MoveCurrent(col, std::max(row - 1, 0));
+        return {col, std::max(row - 1, 0)};
     case TGridMove::Down:
-        return MoveCurrent(col, std::min(row + 1, lastRow));
+        return {col, std::min(row + 1, lastRow)};
     case TGridMove::RowStart:
-        return MoveCurrent(0, row);
+        return {0, row};
     case TGridMove::RowEnd:
-        return MoveCurrent(lastCol, row);
+        return {lastCol, row};
     case TGridMove::GridStart:
-        return MoveCurrent(0, 0);
+        return {0, 0};
     case TGridMove::GridEnd:
-        return MoveCurrent(lastCol, lastRow);
+        return {lastCol, lastRow};
     case TGridMove::ColumnTop:
-        return MoveCurrent(col, 0);
+        return {col, 0};
     case TGridMove::ColumnBottom:
-        return MoveCurrent(col, lastRow);
+        return {col, lastRow};
     }
+    return current_;
 }
 
 void TGridModel::StartDrag()
@@ -273,7 +287,8 @@ void TGridModel::BeginPress(TGridCoord cell, bool leftButton, bool isDouble)
         state_ = TGridState::Editing;
         pressOpenedEditor_ = true;
     } else {
-        MoveCurrent(cell.Col, cell.Row);
+        PlaceCurrent(cell.Col, cell.Row);
+        pressMovedCurrent_ = true;
         StartDrag();
     }
 }
@@ -281,6 +296,8 @@ void TGridModel::BeginPress(TGridCoord cell, bool leftButton, bool isDouble)
 void TGridModel::EndPress()
 {
     const Operation operation(*this);
+    if (std::exchange(pressMovedCurrent_, false))
+        changes_.Events.push_back(TGridEvent::CurrentMoved);
     if (std::exchange(pressOpenedEditor_, false))
         changes_.Events.push_back(TGridEvent::EditorOpened);
 }

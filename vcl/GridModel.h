@@ -123,10 +123,13 @@ public:
     // starts a drag.
     void Press(TGridCoord cell, bool leftButton, bool isDouble);
     // A press in two steps, for whoever runs a handler between them: BeginPress does what Press
-    // does, but the editor that it opens is told (EditorOpened) only at EndPress, so that it
-    // shows with the text that the handler gave its cell. Between the two the editor is open.
+    // does, but the move of the current cell and the editor that it opens are told
+    // (CurrentMoved, EditorOpened) only at EndPress, so that they show with the text that the
+    // handler gave the cell. Between the two the cell is current and the editor is open.
     void BeginPress(TGridCoord cell, bool leftButton, bool isDouble);
     void EndPress();
+    // Between the two: the press made its cell current (CurrentMoved comes at EndPress).
+    bool PressMovedCurrent() const { return pressMovedCurrent_; }
 
     TGridChanges TakeChanges();
 
@@ -149,6 +152,9 @@ private:
     int ColumnPitch() const;
     int RowPitch() const;
     void WriteCell(int Col, int Row, std::string_view text);
+    TGridCoord MoveTarget(TGridMove move) const;
+    // MoveCurrent without telling the move.
+    void PlaceCurrent(int Col, int Row);
     void Repaint(const TGridRect& cells) { changes_.Repaint.push_back(cells); }
     void RepaintCell(TGridCoord cell) { Repaint({cell.Col, cell.Row, cell.Col, cell.Row}); }
 
@@ -157,7 +163,9 @@ private:
     TGridCoord current_{0, 0};
     TGridCoord anchor_{0, 0}; // the selection's other corner
     TGridState state_ = TGridState::Browsing;
-    bool pressOpenedEditor_ = false; // between BeginPress and EndPress: the opening is not told yet
+    // Between BeginPress and EndPress: the press's move and opening, not told yet.
+    bool pressMovedCurrent_ = false;
+    bool pressOpenedEditor_ = false;
     TGridChanges changes_;
     int operations_ = 0; // the public operations under way, one inside another
     mutable Clients clients_;

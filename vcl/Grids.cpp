@@ -18,6 +18,12 @@ constexpr TEnumName<TGridOption> OptionNames[] = {
     {"goRangeSelect", goRangeSelect},     {"goEditing", goEditing},
 };
 
+// What the program's event says of a cell; empty without the event.
+QString AskOf(const TGridCellNameEvent& event, TStringGrid* grid, TGridCoord cell)
+{
+    return event ? ToQString(event(grid, cell.Col, cell.Row)) : QString();
+}
+
 } // namespace
 
 // A property that sets the grid's model from the description's value.
@@ -63,9 +69,12 @@ TStringGrid::TStringGrid(TComponent* AOwner, std::unique_ptr<TGridModel> model)
     : TComponentClassOf(AOwner, OwnWidget(std::make_unique<GridView>(*model, GridViewEvents{
                                     .Pressed = [this](const GridPress& press) { MouseDownReceived(press); },
                                     .CellEntered = [this] { if (OnCellEntered) OnCellEntered(this, Col(), Row()); },
-                                    .EditorName = [this](TGridCoord cell) {
-                                        return OnGetEditorName ? ToQString(OnGetEditorName(this, cell.Col, cell.Row))
-                                                               : QString();
+                                    .EditorName = [this](TGridCoord cell) { return AskOf(OnGetEditorName, this, cell); },
+                                    .EditorDescription = [this](TGridCoord cell) {
+                                        return AskOf(OnGetEditorDescription, this, cell);
+                                    },
+                                    .CurrentCellDescription = [this](TGridCoord cell) {
+                                        return AskOf(OnGetCurrentCellDescription, this, cell);
                                     },
                                 }))),
       model_(std::move(model))
@@ -162,8 +171,14 @@ void TStringGrid::MouseDownReceived(const GridPress& press)
             return;
         pressing_ = false;
     }
-    // The editor that the press opened shows now, with the text that the handler gave its cell.
+    if (handled && OnMouseDownHandled && ScreenReaderListening()) {
+        const TComponentLife life = Life();
+        OnMouseDownHandled(this, cell.Col, cell.Row, textBefore, model_->PressMovedCurrent());
+        if (!life.Alive())
+            return;
+    }
+    // The cell that the press made current, and the editor that it opened, show and are told
+    // now, with the text that the handler gave the cell.
     model_->EndPress();
-    if (handled && OnMouseDownHandled && ScreenReaderListening())
-        OnMouseDownHandled(this, cell.Col, cell.Row, textBefore);
 }
+

@@ -48,7 +48,9 @@ private:
 // The grid's news for a screen reader: each fires only while one listens, and what the
 // program makes of it is its own words (see Announce).
 using TGridCellEvent = std::function<void(TObject* Sender, int ACol, int ARow)>;
-using TGridPressedEvent = std::function<void(TObject* Sender, int ACol, int ARow, const String& TextBefore)>;
+// MadeCurrent: the press made the cell current, and the cell then tells itself as focused.
+using TGridPressedEvent =
+    std::function<void(TObject* Sender, int ACol, int ARow, const String& TextBefore, bool MadeCurrent)>;
 using TGridCellsEvent = std::function<void(TObject* Sender, const std::vector<TGridCoord>& Cells)>;
 using TGridCellNameEvent = std::function<String(TObject* Sender, int ACol, int ARow)>;
 
@@ -69,17 +71,25 @@ public:
     // handling of it.
     TMouseEvent OnMouseDown;
 
-    // The keys brought the user to the current cell, or the grid took the focus other than by
-    // a press.
+    // The grid took the focus, other than by a press, while a screen reader could not be given
+    // its current cell as the focus (the first time it hears of the grid): the program tells
+    // the cell. Elsewhere the focused cell tells itself by its description.
     TGridCellEvent OnCellEntered;
     // OnMouseDown's handler has run on a press, and the grid still lives: the cell pressed,
-    // (-1, -1) for none, and its text before the handler ran.
+    // (-1, -1) for none, and its text before the handler ran. It runs before the press's move
+    // of the current cell and the editor that it opened are told, so that they tell what the
+    // program makes of the press.
     TGridPressedEvent OnMouseDownHandled;
     // The program wrote cells outside a press: once the event that wrote them is handled, the
     // cells written, in the order of their first writes.
     TGridCellsEvent OnCellsWritten;
-    // What the in-cell editor is called while it edits a cell; empty without the event.
+    // What the in-cell editor is called while it edits a cell, and its description; empty
+    // without the event. Asked whenever a screen reader reads the editor.
     TGridCellNameEvent OnGetEditorName;
+    TGridCellNameEvent OnGetEditorDescription;
+    // The description of the current cell while the grid has the focus, which a screen reader
+    // speaks as the focus comes to the cell: Orca reads a cell by its text alone.
+    TGridCellNameEvent OnGetCurrentCellDescription;
 
     // The cell under a point in client coordinates, or (-1, -1) when none is.
     void MouseToCell(int X, int Y, int& ACol, int& ARow) const;

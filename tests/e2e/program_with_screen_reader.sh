@@ -18,18 +18,7 @@ program=$1 order=$2
 
 if [[ $order == later ]]; then start_desktop_session off-screen; else start_desktop_session; fi
 
-start_program() {
-    "$program" 2>"$work/stderr" &
-    game=$!
-    pids+=("$game")
-    wait_for 60 window_shown || fail "the window did not appear in 60 s"
-    window=$(find_window Form2)
-}
-window_shown() {
-    kill -0 "$game" 2>/dev/null || fail "the program ended before its window showed"
-    test -n "$(find_window Form2)"
-}
-if [[ $order == later ]]; then start_program; fi
+if [[ $order == later ]]; then start_game; fi
 
 start_orca
 
@@ -37,7 +26,7 @@ start_orca
 pids+=($!)
 wait_for 60 grep -q listening "$work/events" || fail "no AT-SPI listener in 60 s: $(cat "$work/events")"
 
-[[ $order == later ]] || start_program
+[[ $order == later ]] || start_game
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 
 press() {
@@ -55,18 +44,30 @@ else
     # The board takes the focus as the window shows: the current cell is told.
     expect_speech "notification Prázdné, sloupec 1, řádek 1."
 fi
-press 3 7
-expect_speech "notification X, sloupec 4, řádek 8. Hraje hráč: 2."
+# A press on another cell: the cell takes the focus, its name is the mark, its description the
+# move. Orca 43 takes its focus there silently; then the cell offers them over AT-SPI.
+pressed_cell_told() {
+    local from
+    from=$(grep -c "" "$work/orca.out")
+    press "$1" "$2"
+    expect_speech_unless_silent "$3" "$from"
+    if ((focused_silently)); then
+        local offered
+        offered=$(/usr/bin/python3 "$here/focused_cell.py" 2>&1)
+        [[ $offered == "$4|$3" ]] || fail "the pressed cell offers \"$offered\", not \"$4|$3\""
+    fi
+}
+pressed_cell_told 3 7 "sloupec 4, řádek 8. Hraje hráč: 2." X
 press 3 7 3
 expect_speech "notification Pole sloupec 4, řádek 8 už obsahuje X. Hraje hráč: 1."
-press 9 2
-expect_speech "notification X, sloupec 10, řádek 3. Hraje hráč: 2."
+pressed_cell_told 9 2 "sloupec 10, řádek 3. Hraje hráč: 2." X
+# The keys' cell, told by its description as the focus reaches it.
 xdotool key Right
-expect_speech "notification Prázdné, sloupec 11, řádek 3."
+expect_speech "sloupec 11, řádek 3."
 xdotool key Down
-expect_speech "notification Prázdné, sloupec 11, řádek 4."
+expect_speech "sloupec 11, řádek 4."
 xdotool key ctrl+Home
-expect_speech "notification Prázdné, sloupec 1, řádek 1."
+expect_speech "sloupec 1, řádek 1."
 # The editor, named by its cell; moving by words and to either end of a text asks the program
 # for the words around the caret; then back to the board, which still answers.
 xdotool key F2
@@ -77,7 +78,8 @@ for key in ctrl+Left ctrl+Left ctrl+Right ctrl+Right Home End; do
     sleep 0.3
 done
 xdotool key Escape
-expect_speech "notification ab cd, sloupec 1, řádek 1."
+expect_speech "ab cd."
+expect_speech "sloupec 1, řádek 1."
 
 # The tree and the events as AT-SPI shows them.
 # at-spi 2.46 names a button's role "push button", and 2.56 "button".

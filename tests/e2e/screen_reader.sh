@@ -68,3 +68,58 @@ expect_speech() {
     wait_for 60 says_next "$@" || fail "Orca did not say \"$1\" after line $heard; it said:$(printf '\n  %s' "$(spoken)")"
     heard=$((heard + $(line_after_heard "$@")))
 }
+
+# Orca says $1 of the object that a mouse press focused, or its own mouse handler took its focus
+# there first without a word (Orca 43's way with a press on a focused object: its record says
+# "Notify: False"), after the line $2 of its record; focused_silently tells which.
+said_or_focused_silently() {
+    says_next "$1" || tail -n +"$2" "$work/orca.out" |
+        grep -qa "Changing locusOfFocus from .* to \[\(text\|table cell\) | .*\]\. Notify: False"
+}
+expect_speech_unless_silent() {
+    wait_for 60 said_or_focused_silently "$1" "$2" ||
+        fail "Orca did not say \"$1\" after line $heard; it said:$(printf '\n  %s' "$(spoken)")"
+    focused_silently=1
+    if says_next "$1"; then
+        focused_silently=0
+        heard=$((heard + $(line_after_heard "$1")))
+    fi
+}
+
+# Starts the test's program, $program, in the session, with its stderr in the records, and
+# waits for its window, $window; $game is its PID.
+start_game() {
+    "$program" 2>"$work/stderr" &
+    game=$!
+    pids+=("$game")
+    wait_for 60 game_window_shown || fail "the window did not appear in 60 s"
+    window=$(find_window Form2)
+}
+game_window_shown() {
+    kill -0 "$game" 2>/dev/null || fail "the program ended before its window showed"
+    test -n "$(find_window Form2)"
+}
+
+# Orca 48 speaks a description change only where its text differs from the one it knows for the
+# object, which it reads, and may have kept from an earlier visit, as the object takes its focus.
+# Its record then shows the event with that text dequeued, and "The new description matches the
+# old description" next. A description $2 not said for that reason, after the line $1 of its
+# record, is Orca's choice, not the program's fault.
+description_known_since() {
+    tail -n +"$1" "$work/orca.out" | awk -v text="(0, 0, $2)" '
+        index($0, "Dequeued object:property-change:accessible-description") && index($0, text) { dequeued = 1; next }
+        dequeued && index($0, "Dequeued ") { dequeued = 0 }
+        dequeued && index($0, "The new description matches the old description") { found = 1; exit }
+        END { exit !found }'
+}
+said_or_description_known() { says_next "$1" || description_known_since "$2" "$1"; }
+# Waits for Orca to say the description $1, or to drop it as known (above) after line $2.
+expect_description() {
+    wait_for 60 said_or_description_known "$1" "$2" ||
+        fail "Orca did not say \"$1\" after line $heard; it said:$(printf '\n  %s' "$(spoken)")"
+    if says_next "$1"; then
+        heard=$((heard + $(line_after_heard "$1")))
+    else
+        echo "Orca took \"$1\" for the description it knew, and did not say it (its own choice)"
+    fi
+}

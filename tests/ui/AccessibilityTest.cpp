@@ -14,8 +14,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <map>
 #include <ostream>
+#include <utility>
 
 // Messages in failures read as text.
 void PrintTo(const QString& text, std::ostream* out)
@@ -31,7 +33,30 @@ struct Update {
     QObject* Object;
     int Child;
     QString Text; // an announcement's message, read as it shows
+    // What a screen reader speaks of the event, read as it happens (as Qt's bridge sends a
+    // description with its change): "cell X" for a cell's focus, "description …" for a
+    // cell's new description, "editor name | text | description" for the editor's focus,
+    // "news …" for an announcement; empty for the rest.
+    QString Heard;
 };
+
+QString HeardOf(QAccessibleEvent* event, const QString& news)
+{
+    if (!news.isEmpty())
+        return "news " + news;
+    QAccessibleInterface* object = event->accessibleInterface();
+    if (!object)
+        return {};
+    if (event->type() == QAccessible::Focus && object->role() == QAccessible::Cell)
+        return "cell " + object->text(QAccessible::Name);
+    if (event->type() == QAccessible::Focus && object->role() == QAccessible::EditableText)
+        return "editor " + object->text(QAccessible::Name) + " | " + object->text(QAccessible::Value) + " | "
+               + object->text(QAccessible::Description);
+    if (event->type() == QAccessible::DescriptionChanged && object->role() == QAccessible::Cell
+        && !object->text(QAccessible::Description).isEmpty())
+        return "description " + object->text(QAccessible::Description);
+    return {};
+}
 
 std::vector<Update>* Recorded = nullptr;
 
@@ -43,7 +68,7 @@ void RecordUpdate(QAccessibleEvent* event)
     QAccessibleInterface* shown = event->type() == QAccessible::ObjectShow ? event->accessibleInterface() : nullptr;
     if (shown && shown->role() == QAccessible::Notification)
         text = shown->text(QAccessible::Name);
-    Recorded->push_back({event->type(), event->object(), event->child(), text});
+    Recorded->push_back({event->type(), event->object(), event->child(), text, HeardOf(event, text)});
 }
 
 class Accessibility : public MainWindow {
@@ -97,6 +122,26 @@ protected:
         return messages;
     }
 
+    // The board takes the focus from "Nová hra" while the screen reader listens, and so has
+    // been heard of; what was heard till then is dropped.
+    void IntroduceBoard()
+    {
+        WidgetOf(Form2->Button1)->setFocus();
+        QCoreApplication::processEvents();
+        user_input::Key(Form2->Button1, Qt::Key_Backtab);
+        ASSERT_TRUE(WidgetOf(Grid())->hasFocus());
+        Heard();
+    }
+    // What a screen reader would speak since the last call, in order; events handled first.
+    std::vector<QString> Heard()
+    {
+        QCoreApplication::processEvents();
+        std::vector<QString> heard;
+        for (const Update& update : std::exchange(events_, {}))
+            if (!update.Heard.isEmpty())
+                heard.push_back(update.Heard);
+        return heard;
+    }
     // The cell index of the last focus event on the grid, or -1.
     int FocusedCell() const
     {
@@ -186,39 +231,46 @@ TEST_F(Accessibility, CellNamesChangeWithThePressedCell)
     EXPECT_TRUE(Announced(WidgetOf(Grid()), 7 * 15 + 3)) << "the mark in cell 3, 7";
 }
 
-TEST_F(Accessibility, EachMoveIsAnnouncedWithItsPlaceAndThePlayerToMove)
+// Each step is heard once: the mark, the place and the player to move each once, by the object
+// that the focus comes to, or, where the focus stays, as news of its own.
+TEST_F(Accessibility, EachStepIsHeardOnceWithItsPlaceAndThePlayerToMove)
 {
-    PressCell(3, 7);
-    PressCell(3, 7, Qt::RightButton);
-    PressCell(4, 0, Qt::MiddleButton);
-    user_input::Key(Grid(), Qt::Key_Right);
-    user_input::Key(Grid(), Qt::Key_End, Qt::ControlModifier);
-    user_input::Click(Form2->Button1, user_input::CentreOf(Form2->Button1));
-    user_input::Click(Form2->Button2, user_input::CentreOf(Form2->Button2));
-    const std::vector<QString> expected = {
-        "X, sloupec 4, řádek 8. Hraje hráč: 2.",
-        "Pole sloupec 4, řádek 8 už obsahuje X. Hraje hráč: 1.",
-        "X, sloupec 5, řádek 1. Hraje hráč: 2.",
-        "Prázdné, sloupec 5, řádek 8.",
-        "Prázdné, sloupec 15, řádek 15.",
-        "Všechna pole jsou prázdná. Hraje hráč: 2.",
+    IntroduceBoard();
+    struct Step {
+        const char* What;
+        std::function<void()> Do;
+        std::vector<QString> Heard;
     };
-    EXPECT_EQ(Announcements(), expected) << "\"Konec\" changes nothing and tells nothing";
-}
-
-TEST_F(Accessibility, APressThatClosesTheEditorIsToldOnce)
-{
-    PressCell(3, 7);
-    PressCell(3, 7); // on the current cell: opens the editor, and the game takes the press too
-    ASSERT_TRUE(Grid()->EditorMode());
-    PressCell(5, 5);
-    ASSERT_FALSE(Grid()->EditorMode());
-    const std::vector<QString> expected = {
-        "X, sloupec 4, řádek 8. Hraje hráč: 2.",
-        "Pole sloupec 4, řádek 8 už obsahuje X. Hraje hráč: 1. Úprava pole, Escape vrátí plochu.",
-        "X, sloupec 6, řádek 6. Hraje hráč: 2.",
+    const auto key = [this](Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+        return [this, k, modifiers] { user_input::Key(Grid(), k, modifiers); };
     };
-    EXPECT_EQ(Announcements(), expected);
+    const Step steps[] = {
+        {"a press on another cell", [] { PressCell(3, 7); },
+         {"cell X", "description sloupec 4, řádek 8. Hraje hráč: 2."}},
+        {"a right press on the current, marked cell", [] { PressCell(3, 7, Qt::RightButton); },
+         {"news Pole sloupec 4, řádek 8 už obsahuje X. Hraje hráč: 1."}},
+        {"a middle press elsewhere", [] { PressCell(4, 0, Qt::MiddleButton); },
+         {"news X, sloupec 5, řádek 1. Hraje hráč: 2."}},
+        {"an arrow", key(Qt::Key_Right), {"cell ", "description sloupec 5, řádek 8."}},
+        {"Ctrl+End", key(Qt::Key_End, Qt::ControlModifier), {"cell ", "description sloupec 15, řádek 15."}},
+        {"an arrow at the edge", key(Qt::Key_Down), {}},
+        {"a press on the current cell", [] { PressCell(14, 14); },
+         {"editor sloupec 15, řádek 15. Hraje hráč: 1. | O | Escape vrátí plochu"}},
+        {"Escape", key(Qt::Key_Escape), {"cell O", "description sloupec 15, řádek 15."}},
+        {"a press on the current, marked cell", [] { PressCell(14, 14); },
+         {"editor Znovu sloupec 15, řádek 15. Hraje hráč: 2. | O | "}},
+        {"a press on another cell from the editor", [] { PressCell(13, 14); },
+         {"cell O", "description sloupec 14, řádek 15. Hraje hráč: 1."}},
+        {"away from the cell of that press", key(Qt::Key_Right), {"cell O", "description sloupec 15, řádek 15."}},
+        {"and back", key(Qt::Key_Left), {"cell O", "description sloupec 14, řádek 15."}},
+        {"Nová hra", [] { user_input::Click(Form2->Button1, user_input::CentreOf(Form2->Button1)); },
+         {"news Všechna pole jsou prázdná. Hraje hráč: 1."}},
+        {"Konec", [] { user_input::Click(Form2->Button2, user_input::CentreOf(Form2->Button2)); }, {}},
+    };
+    for (const Step& step : steps) {
+        step.Do();
+        EXPECT_EQ(Heard(), step.Heard) << step.What;
+    }
 }
 
 TEST_F(Accessibility, TheCurrentCellHasTheFocusAsTheKeysMoveIt)
@@ -265,7 +317,7 @@ TEST_F(Accessibility, TheGridTakingTheFocusFocusesItsCurrentCellAfterQtTellsOfTh
 
 TEST_F(Accessibility, TheEditorIsTheChildOfItsCellAndEditsAsTypingDoes)
 {
-    WidgetOf(Grid())->setFocus();
+    IntroduceBoard();
     user_input::Key(Grid(), Qt::Key_PageDown);
     const std::vector<QString> announcedBefore = Announcements();
     user_input::Key(Grid(), Qt::Key_F2);
@@ -312,12 +364,14 @@ TEST_F(Accessibility, TheEditorIsTheChildOfItsCellAndEditsAsTypingDoes)
     EXPECT_FALSE(Grid()->EditorMode());
     EXPECT_EQ(cell->childCount(), 0);
     EXPECT_EQ(cell->child(0), nullptr);
-    const std::vector<QString> afterEditing = Announcements();
-    ASSERT_FALSE(afterEditing.empty());
-    EXPECT_EQ(afterEditing.back(), "Prázdné, sloupec 1, řádek 15.") << "the grid has the focus again";
+    const std::vector<QString> heard = Heard();
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(std::vector<QString>(heard.end() - 2, heard.end()),
+              (std::vector<QString>{"cell ", "description sloupec 1, řádek 15."}))
+        << "the grid has the focus again";
     user_input::Type(Grid(), QStringLiteral("a")); // opens the editor with the typed text
     EXPECT_EQ(String(Grid()->Cells[0][14]), "a");
-    EXPECT_EQ(Announcements(), afterEditing);
+    EXPECT_EQ(Heard(), (std::vector<QString>{"editor Pole sloupec 1, řádek 15 | a | Escape vrátí plochu"}));
 }
 
 // Each opening makes an editor of its own; a closed one takes no edits until Qt deletes it.

@@ -51,7 +51,7 @@ TEST_P(FormEndedByItsHandler, GoesWithItsWindowAndNothingTouchesItAfter)
     const std::size_t owned = Application->Components().size();
     const QPointer<QWidget> window = WidgetOf(Form());
     bool toldAfterPress = false;
-    Grid()->OnMouseDownHandled = [&](TObject*, int, int, const String&) { toldAfterPress = true; };
+    Grid()->OnMouseDownHandled = [&](TObject*, int, int, const String&, bool) { toldAfterPress = true; };
     bool aliveAfterHandler = false;
     // The handler is held by the form: once the form is freed, it reads nothing of its own.
     const auto end = [how = c.How, alive = &aliveAfterHandler](TTestForm& form) {

@@ -5,6 +5,7 @@
 #include "tests/vcl/ScreenReaderStandIn.h"
 #include "tests/vcl/TestForm.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 
 #include <utility>
@@ -27,7 +28,7 @@ protected:
         TestFormFixture::SetUp();
         QCoreApplication::processEvents(); // the focus the window's showing gave the grid
         Grid()->OnCellEntered = [this](TObject*, int Col, int Row) { heard_.Entered.push_back({Col, Row}); };
-        Grid()->OnMouseDownHandled = [this](TObject*, int Col, int Row, const String& before) {
+        Grid()->OnMouseDownHandled = [this](TObject*, int Col, int Row, const String& before, bool) {
             heard_.Pressed.push_back({{Col, Row}, before});
         };
         Grid()->OnCellsWritten = [this](TObject*, const std::vector<TGridCoord>& cells) {
@@ -49,13 +50,27 @@ TEST_F(GridNews, NothingIsToldWhileNoScreenReaderListens)
     EXPECT_TRUE(heard_.Written.empty());
 }
 
-TEST_F(GridNews, KeysTellTheCellTheyReachAndAPressItsCellAfterTheHandler)
+// The focused cell tells itself by its description, which the program gives; the news of a
+// press waits for its handler.
+TEST_F(GridNews, KeysMoveTheCurrentCellsDescriptionAndAPressIsToldAfterTheHandler)
 {
     const ScreenReaderStandIn listening;
+    Grid()->OnGetCurrentCellDescription = [](TObject*, int Col, int Row) {
+        return "at " + IntToStr(Col) + "/" + IntToStr(Row);
+    };
+    WidgetOf(Grid())->setFocus();
+    ASSERT_TRUE(WidgetOf(Grid())->hasFocus());
     Key(Grid(), Qt::Key_Right);
+    Key(Grid(), Qt::Key_Down);
     Key(Grid(), Qt::Key_Left);
-    Key(Grid(), Qt::Key_Left); // at the edge: no move, nothing to tell
-    EXPECT_EQ(heard_.Entered, (std::vector<TGridCoord>{{1, 0}, {0, 0}}));
+    Key(Grid(), Qt::Key_Left); // at the edge: no move
+    EXPECT_TRUE(heard_.Entered.empty()) << "the focused cell tells itself";
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(WidgetOf(Grid()))->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->cellAt(1, 0)->text(QAccessible::Description), "at 0/1");
+    EXPECT_EQ(table->cellAt(0, 1)->text(QAccessible::Description), "") << "a cell left has none";
+    EXPECT_EQ(table->cellAt(0, 0)->text(QAccessible::Description), "");
+    heard_.Pressed.clear();
 
     Grid()->Cells[6][2] = "O";
     Form().AfterPress = [](TTestForm& form) { form.Grid->Cells[6][2] = "X"; };
@@ -83,15 +98,28 @@ TEST_F(GridNews, WritesOutsideAPressAreToldOncePerEvent)
     EXPECT_EQ(heard_.Pressed.size(), 1u);
 }
 
-TEST_F(GridNews, TheEditorIsNamedByTheProgramForTheCellItEdits)
+// Asked as the screen reader reads them, not set on the widget, whose name change would reach the
+// screen reader as an event racing the editor's focus.
+TEST_F(GridNews, TheEditorIsNamedAndDescribedByTheProgramForTheCellItEditsWhenRead)
 {
-    Grid()->OnGetEditorName = [](TObject*, int Col, int Row) { return "cell " + IntToStr(Col) + "/" + IntToStr(Row); };
+    int asked = 0;
+    Grid()->OnGetEditorName = [&asked](TObject*, int Col, int Row) {
+        ++asked;
+        return "cell " + IntToStr(Col) + "/" + IntToStr(Row) + " asked " + IntToStr(asked);
+    };
+    Grid()->OnGetEditorDescription = [](TObject*, int Col, int Row) { return "way out of " + IntToStr(Col) + "/" + IntToStr(Row); };
     Key(Grid(), Qt::Key_Down);
     Key(Grid(), Qt::Key_F2);
     ASSERT_TRUE(Grid()->EditorMode());
     auto* editor = WidgetOf(Grid())->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->accessibleName(), "cell 0/1");
+    EXPECT_TRUE(editor->accessibleName().isEmpty());
+    EXPECT_EQ(asked, 0);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(editor);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "cell 0/1 asked 1");
+    EXPECT_EQ(accessible->text(QAccessible::Name), "cell 0/1 asked 2");
+    EXPECT_EQ(accessible->text(QAccessible::Description), "way out of 0/1");
 }
 
 } // namespace

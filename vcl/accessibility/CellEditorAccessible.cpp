@@ -15,8 +15,8 @@ class CellEditorAccessible : public QAccessibleWidget,
                              public OneLineText,
                              public QAccessibleEditableTextInterface {
 public:
-    CellEditorAccessible(QLineEdit* editor, const TGridModel& grid)
-        : QAccessibleWidget(editor, QAccessible::EditableText), grid_(grid)
+    CellEditorAccessible(QLineEdit* editor, const TGridModel& grid, std::function<QString(QAccessible::Text)> texts)
+        : QAccessibleWidget(editor, QAccessible::EditableText), grid_(grid), texts_(std::move(texts))
     {
     }
 
@@ -41,7 +41,11 @@ public:
 
     QString text(QAccessible::Text type) const override
     {
-        return type == QAccessible::Value ? Editor()->text() : QAccessibleWidget::text(type);
+        if (type == QAccessible::Value)
+            return Editor()->text();
+        if ((type == QAccessible::Name || type == QAccessible::Description) && texts_)
+            return texts_(type);
+        return QAccessibleWidget::text(type);
     }
     void setText(QAccessible::Text type, const QString& text) override
     {
@@ -138,6 +142,7 @@ private:
     }
 
     const TGridModel& grid_;
+    std::function<QString(QAccessible::Text)> texts_;
 };
 
 QRect CellEditorAccessible::characterRect(int offset) const
@@ -157,7 +162,8 @@ QRect CellEditorAccessible::characterRect(int offset) const
 
 } // namespace
 
-QAccessibleInterface* NewCellEditorAccessible(QLineEdit* editor, const TGridModel& grid)
+QAccessibleInterface* NewCellEditorAccessible(QLineEdit* editor, const TGridModel& grid,
+                                              std::function<QString(QAccessible::Text)> texts)
 {
-    return new CellEditorAccessible(editor, grid);
+    return new CellEditorAccessible(editor, grid, std::move(texts));
 }

@@ -17,8 +17,10 @@ class GridCellAccessible;
 // before the model goes; it unregisters then.
 class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    GridAccessible(QWidget* view, const TGridModel& grid, std::function<QWidget*()> editor)
-        : QAccessibleWidget(view, QAccessible::Table), grid_(grid), editor_(std::move(editor))
+    GridAccessible(QWidget* view, const TGridModel& grid, std::function<QWidget*()> editor,
+                   std::function<QString()> currentDescription)
+        : QAccessibleWidget(view, QAccessible::Table), grid_(grid), editor_(std::move(editor)),
+          currentDescription_(std::move(currentDescription))
     {
         grid_.RegisterClient(client_);
     }
@@ -84,6 +86,10 @@ public:
         return QRect(QPoint(cell.Left, cell.Top), QPoint(cell.Right - 1, cell.Bottom - 1)).translated(View()->mapToGlobal(client));
     }
     bool IsCurrent(int column, int row) const { return grid_.IsCurrent(column, row); }
+    QString CellDescription(int column, int row) const
+    {
+        return IsCurrent(column, row) && currentDescription_ ? currentDescription_() : QString();
+    }
     bool IsSelected(int column, int row) const { return grid_.SelectedBlock().Contains(column, row); }
     // The in-cell editor while it edits this cell, else null.
     QAccessibleInterface* EditorOf(int column, int row) const
@@ -94,17 +100,23 @@ public:
         return editor ? QAccessible::queryAccessibleInterface(editor) : nullptr;
     }
 
-    // Focuses cell for a screen reader while one listens and the view has the focus.
-    void FocusCell(TGridCoord cell) const;
+    // Focuses cell for a screen reader while one listens and the view has the focus, and tells
+    // its description as changed. Unless again, not where the cell was told last.
+    void FocusCell(TGridCoord cell, bool again);
+    // The focus left the view: the cell told last has no description now.
+    void FocusLeft();
 
 private:
     // What the table tells of the model's changes; the view shows the repaints.
     void CellTextChanged(TGridCoord cell);
     void EventHappened(TGridEvent event);
     void ForgetCells();
+    void TellDescriptionChanged(int index);
 
     const TGridModel& grid_;
     std::function<QWidget*()> editor_;
+    std::function<QString()> currentDescription_;
+    int describedCell_ = -1; // the cell whose description was told last, while the view has the focus
     const TGridModelClient client_{
         .CellsToRepaint = {},
         .CellTextChanged = [this](TGridCoord cell) { CellTextChanged(cell); },
@@ -156,6 +168,8 @@ public:
 
     QString text(QAccessible::Text type) const override
     {
+        if (type == QAccessible::Description)
+            return table_->CellDescription(column_, row_);
         return type == QAccessible::Name ? CellText() : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
@@ -236,13 +250,41 @@ void GridAccessible::ForgetCells()
             QAccessible::deleteAccessibleInterface(id);
 }
 
-void GridAccessible::FocusCell(TGridCoord cell) const
+void GridAccessible::FocusCell(TGridCoord cell, bool again)
 {
     if (!QAccessible::isActive() || !View()->hasFocus())
         return;
+    const int index = cell.Row * columnCount() + cell.Col;
+    if (!again && index == describedCell_)
+        return;
+    // As the active descendant first: Orca stops the speech of the cell left, as in a GTK table.
+    QAccessibleEvent descendant(View(), QAccessible::ActiveDescendantChanged);
+    descendant.setChild(index);
+    QAccessible::updateAccessibility(&descendant);
     QAccessibleEvent focus(View(), QAccessible::Focus);
-    focus.setChild(cell.Row * columnCount() + cell.Col);
+    focus.setChild(index);
     QAccessible::updateAccessibility(&focus);
+    // Then its description, which Orca 43 speaks with the focus and Orca 48 as the change; the
+    // cell left loses its own, as Orca 48 speaks a description only where it differs from the
+    // one it knows for the object.
+    const int left = std::exchange(describedCell_, index);
+    TellDescriptionChanged(left);
+    TellDescriptionChanged(index);
+}
+
+void GridAccessible::FocusLeft()
+{
+    if (QAccessible::isActive())
+        TellDescriptionChanged(std::exchange(describedCell_, -1));
+}
+
+void GridAccessible::TellDescriptionChanged(int index)
+{
+    if (index < 0 || index >= childCount())
+        return;
+    QAccessibleEvent changed(View(), QAccessible::DescriptionChanged);
+    changed.setChild(index);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void GridAccessible::CellTextChanged(TGridCoord cell)
@@ -258,7 +300,7 @@ void GridAccessible::EventHappened(TGridEvent event)
 {
     switch (event) {
     case TGridEvent::CurrentMoved:
-        FocusCell(grid_.Current());
+        FocusCell(grid_.Current(), true);
         break;
     case TGridEvent::SizeChanged: {
         QAccessibleTableModelChangeEvent reset(View(), QAccessibleTableModelChangeEvent::ModelReset);
@@ -320,12 +362,21 @@ void CurrentCellFocused(QWidget* view, int column, int row)
     if (!QAccessible::isActive())
         return;
     if (auto* table = dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(view)))
-        table->FocusCell({column, row});
+        table->FocusCell({column, row}, false); // a press that brought the focus told its cell
+}
+
+void CurrentCellLeft(QWidget* view)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (auto* table = dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(view)))
+        table->FocusLeft();
 }
 
 } // namespace grid_accessible
 
-QAccessibleInterface* NewGridAccessible(QWidget* view, const TGridModel& model, std::function<QWidget*()> editor)
+QAccessibleInterface* NewGridAccessible(QWidget* view, const TGridModel& model, std::function<QWidget*()> editor,
+                                        std::function<QString()> currentDescription)
 {
-    return new GridAccessible(view, model, std::move(editor));
+    return new GridAccessible(view, model, std::move(editor), std::move(currentDescription));
 }

@@ -88,8 +88,8 @@ GridView::GridView(TGridModel& model, GridViewEvents events) : model_(model), ev
     // The accessible table is made with the view, not when a screen reader first asks: it is the
     // model's client from the start, and so tells every change while a screen reader listens.
     // Qt keeps it and deletes it with the view.
-    QAccessible::registerAccessibleInterface(
-        NewGridAccessible(this, model_, [this]() -> QWidget* { return editor_; }));
+    QAccessible::registerAccessibleInterface(NewGridAccessible(
+        this, model_, [this]() -> QWidget* { return editor_; }, [this] { return CurrentCellDescription(); }));
     // A single sunken border, 2 pixels wide, around the client area.
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
@@ -151,7 +151,8 @@ void GridView::ShowEditor()
     const TGridCoord current = model_.Current();
     auto* editor = new CellEditor(this, ToQString(model_.Cell(current.Col, current.Row)));
     editor_ = editor;
-    QAccessible::registerAccessibleInterface(NewCellEditorAccessible(editor, model_));
+    QAccessible::registerAccessibleInterface(
+        NewCellEditorAccessible(editor, model_, [this](QAccessible::Text type) { return EditorText(type); }));
     editor->setFrame(false);
     editor->setTextMargins(0, 0, 0, 0);
     editor->setContentsMargins(0, 0, 0, 0);
@@ -163,13 +164,24 @@ void GridView::ShowEditor()
     });
     editor->setFont(font());
     editor->setGeometry(ToQRect(model_.CellBounds(current.Col, current.Row)).translated(ClientOrigin()));
-    editor->setAccessibleName(events_.EditorName ? events_.EditorName(current) : QString());
     // Made last, the editor would stand at the end of the window's tab order.
     QWidget::setTabOrder(this, editor);
     editor->show();
     // A composition in progress keeps the focus on the board until it ends (see EndComposing).
     if (!composing_)
         editor->setFocus(Qt::OtherFocusReason);
+}
+
+QString GridView::EditorText(QAccessible::Text type) const
+{
+    const auto& text = type == QAccessible::Name ? events_.EditorName : events_.EditorDescription;
+    return editor_ && text ? text(model_.Current()) : QString();
+}
+
+QString GridView::CurrentCellDescription() const
+{
+    return events_.CurrentCellDescription && hasFocus() ? events_.CurrentCellDescription(model_.Current())
+                                                        : QString();
 }
 
 void GridView::HideEditor()
@@ -248,6 +260,8 @@ bool GridView::event(QEvent* event)
         if (entered) {
             QMetaObject::invokeMethod(
                 this, [this, reason] { if (hasFocus()) FocusEntered(reason); }, Qt::QueuedConnection);
+        } else {
+            grid_accessible::CurrentCellLeft(this);
         }
         return handled;
     }
@@ -302,10 +316,8 @@ void GridView::MouseMove(const QMouseEvent& event)
 bool GridView::KeyPress(const QKeyEvent& event)
 {
     if (const std::optional<TGridMove> move = ToGridMove(event)) {
-        const TGridCoord before = model_.Current();
+        // The cell that it comes to tells itself (see the accessible table).
         model_.Move(*move);
-        if (model_.Current() != before)
-            TellCellEntered();
         return true;
     }
     return EditKeyPress(event);
@@ -429,11 +441,12 @@ void GridView::FocusEntered(Qt::FocusReason reason)
     // a cell focused at once would cut short the board's name and size (Orca 48 drops the
     // board's focus then). What the program tells of the cell, and the keys, focus it.
     const TGridCoord current = model_.Current();
-    if (byPress || boardIntroduced_)
+    const bool cellFocused = byPress || boardIntroduced_;
+    if (cellFocused)
         grid_accessible::CurrentCellFocused(this, current.Col, current.Row);
     boardIntroduced_ = boardIntroduced_ || ScreenReaderListening();
-    // A press tells of its own cell.
-    if (!byPress)
+    // A focused cell tells itself; a press, what it did to its own.
+    if (!cellFocused)
         TellCellEntered();
 }
 

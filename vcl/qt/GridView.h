@@ -8,6 +8,7 @@
 #include "vcl/GridModel.h"
 #include "vcl/qt/DesignText.h"
 
+#include <QAccessible>
 #include <QFrame>
 
 #include <functional>
@@ -26,11 +27,14 @@ struct GridViewEvents {
     // A press on the client area outside the open editor, which the grid's own handling has not
     // seen yet: the model's press is the component's to run (see TGridModel::BeginPress).
     std::function<void(const GridPress&)> Pressed;
-    // The keys brought the user to the current cell, or the grid took the focus other than by a
-    // press, while a screen reader listens.
+    // The grid took the focus other than by a press, and its current cell could not take it,
+    // while a screen reader listens.
     std::function<void()> CellEntered;
-    // What screen readers call the in-cell editor on a cell.
+    // What screen readers call the in-cell editor on a cell, and its description.
     std::function<QString(TGridCoord)> EditorName;
+    std::function<QString(TGridCoord)> EditorDescription;
+    // The current cell's description while the grid has the focus.
+    std::function<QString(TGridCoord)> CurrentCellDescription;
 };
 
 // A client of model from its making to its end, as is its accessible table: the model outlives
@@ -46,6 +50,11 @@ public:
     TGridCoord CellAtClientPoint(QPoint point) const;
     // The in-cell editor while it is open, else null.
     QLineEdit* Editor() const { return editor_; }
+    // What screen readers hear of the open editor (Name, Description) and of the current cell
+    // (Description), asked as they read it: a text set on the widget would reach them as a
+    // change racing the editor's focus.
+    QString EditorText(QAccessible::Text type) const;
+    QString CurrentCellDescription() const;
 
 protected:
     bool event(QEvent* event) override;
