@@ -109,23 +109,18 @@ told() {
         (($(times_heard "$step" "$fact") <= 1)) || fail "$step: \"$fact\" was heard more than once:$(what_was_heard "$step")"
     done
 }
-# A move: the mark is set and the turn passes; $1 the step, then the cell, column and row.
-moved() {
-    local step=$1 placed
-    placed=$(mark)
+# A press in step $1 that leaves the mark $2 on the cell at column $3, row $4: the turn passes,
+# and the mark, the place and the player to move are told once each.
+turn_passed() {
     player=$((3 - player))
-    click_made "$step"
-    told "$step" "$placed" "$(place "$2" "$3")" "Hraje hráč: $player"
-    took "$step"
+    click_made "$1"
+    told "$1" "$2" "$(place "$3" "$4")" "Hraje hráč: $player"
+    took "$1"
 }
-# A press on a marked cell: the mark stays, the turn passes.
-pressed_marked() {
-    local step=$1 kept=$2
-    player=$((3 - player))
-    click_made "$step"
-    told "$step" "$kept" "$(place "$3" "$4")" "Hraje hráč: $player"
-    took "$step"
-}
+# A move: the mark of the player to move is set; $1 the step, then the cell, column and row.
+moved() { turn_passed "$1" "$(mark)" "$2" "$3"; }
+# A press on a marked cell: the mark $2 stays.
+pressed_marked() { turn_passed "$@"; }
 # The focused cell's place, its description, heard once in step $1; where Orca 48 took it for
 # the description it knew and did not say it (screen_reader.sh), the cell must offer it.
 place_told() {
