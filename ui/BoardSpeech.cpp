@@ -87,6 +87,12 @@ struct TPressSpeech {
     bool WayOutTold = false;
     String CellNews;
     TGridCoord NewsCell{-1, -1};
+
+    void ForgetCellNews()
+    {
+        CellNews.clear();
+        NewsCell = {-1, -1};
+    }
 };
 
 } // namespace
@@ -109,14 +115,12 @@ void SpeakBoard(TStringGrid& board, const TLabel& turnCaption, const TLabel& tur
         press->EditorNews.clear();
         if (press->NewsCell == TGridCoord{Col, Row})
             return press->CellNews;
-        press->CellNews.clear();
-        press->NewsCell = {-1, -1};
+        press->ForgetCellNews();
         return CellDescription(Col, Row);
     };
     board.OnMouseDownHandled = [&board, news, press](TObject*, int Col, int Row, const String& textBefore,
                                                      bool madeCurrent) {
-        press->CellNews.clear();
-        press->NewsCell = {-1, -1};
+        press->ForgetCellNews();
         std::vector<String> sentences;
         const String text = Col >= 0 ? board.GetCell(Col, Row) : String();
         if (Col >= 0 && (board.EditorMode() || madeCurrent)) {
@@ -145,8 +149,7 @@ void SpeakBoard(TStringGrid& board, const TLabel& turnCaption, const TLabel& tur
     };
     board.OnCellsWritten = [&board, news, press](TObject*, const std::vector<TGridCoord>& cells) {
         // A press's news on the current cell is not true of it any more.
-        press->CellNews.clear();
-        press->NewsCell = {-1, -1};
+        press->ForgetCellNews();
         std::vector<String> sentences;
         if (BoardEmpty(board)) {
             sentences.push_back("Všechna pole jsou prázdná");

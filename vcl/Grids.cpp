@@ -181,4 +181,3 @@ void TStringGrid::MouseDownReceived(const GridPress& press)
     // now, with the text that the handler gave the cell.
     model_->EndPress();
 }
-

@@ -357,19 +357,26 @@ QList<QAccessibleInterface*> GridAccessible::selectedCells() const
 
 namespace grid_accessible {
 
+namespace {
+
+// The view's accessible table while a screen reader listens; null otherwise.
+GridAccessible* ListeningTable(QWidget* view)
+{
+    return QAccessible::isActive() ? dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(view))
+                                   : nullptr;
+}
+
+} // namespace
+
 void CurrentCellFocused(QWidget* view, int column, int row)
 {
-    if (!QAccessible::isActive())
-        return;
-    if (auto* table = dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(view)))
+    if (GridAccessible* table = ListeningTable(view))
         table->FocusCell({column, row}, false); // a press that brought the focus told its cell
 }
 
 void CurrentCellLeft(QWidget* view)
 {
-    if (!QAccessible::isActive())
-        return;
-    if (auto* table = dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(view)))
+    if (GridAccessible* table = ListeningTable(view))
         table->FocusLeft();
 }
 
