@@ -1,0 +1,127 @@
+#include "vcl/accessibility/JoinAfterFirstFrame.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <utility>
+
+namespace {
+
+// The slots of the bridge's connection object that take the answer and its error (Qt 6.4 and
+// 6.8). Qt's private choices: where they change, the object is not found, and Qt joins when its
+// answer comes in, as it would without this.
+const char* const AnswerSlot = "connectA11yBus";
+const char* const ErrorSlot = "dbusError";
+
+bool IsBridgeConnection(const QObject& object)
+{
+    const QMetaObject& meta = *object.metaObject();
+    return meta.indexOfSlot("connectA11yBus(QString)") >= 0 && meta.indexOfSlot("dbusError(QDBusError)") >= 0;
+}
+
+// A window that is never exposed (started minimised) still joins, this long after the start.
+constexpr std::chrono::seconds LatestJoin{30};
+
+// Qt sends nothing over the bus before it has joined, and the window may have been activated and
+// have given the focus by then: a screen reader that runs already hears of both as Qt joins, as
+// it would have at start. The focus widget takes its focus again, to tell what it tells as it
+// comes (the board, its current cell), as when the window is activated anew.
+void TellActivationAndFocus()
+{
+    QWidget* window = QApplication::activeWindow();
+    if (!window)
+        return; // its activation is still to come, and is told
+    QAccessible::State active;
+    active.active = true;
+    QAccessibleStateChangeEvent activated(window, active);
+    QAccessible::updateAccessibility(&activated);
+    if (QWidget* focus = QApplication::focusWidget()) {
+        QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(focus, &in);
+        QAccessibleEvent focused(focus, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+    }
+}
+
+// Watches the application's events until the first exposure of a window: the answer to the
+// bridge's question, delivered to its connection object as a queued call, is dropped then. Qt
+// draws and flushes an exposed window before it returns to the event loop, where the posted
+// join runs.
+class JoinAfterFirstFrame final : public QObject {
+public:
+    JoinAfterFirstFrame() : QObject(QCoreApplication::instance())
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(LatestJoin, this, &JoinAfterFirstFrame::Ask);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall && !held_ && IsBridgeConnection(*watched)) {
+            held_ = watched;
+            return true;
+        }
+        if (event->type() == QEvent::Expose && watched->isWindowType() && !exposed_) {
+            exposed_ = true;
+            QMetaObject::invokeMethod(this, &JoinAfterFirstFrame::Ask, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    // Qt's own question again; its answer goes to Qt's slot, and what Qt could not tell is told
+    // right after, before any other event.
+    void Ask()
+    {
+        if (std::exchange(asked_, true))
+            return;
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (!held_) {
+            deleteLater();
+            return;
+        }
+        const QDBusMessage question = QDBusMessage::createMethodCall(
+            QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
+            QStringLiteral("GetAddress"));
+        auto* answer = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(question), this);
+        connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+            const QDBusPendingReply<QString> reply = *call;
+            if (held_ && reply.isError()) {
+                QMetaObject::invokeMethod(held_, ErrorSlot, Q_ARG(QDBusError, reply.error()));
+            } else if (held_) {
+                const bool before = QAccessible::isActive();
+                // What the focus widget has still to do as its focus came is done first, unheard,
+                // so that it is done once, heard, as the focus is told again.
+                if (QWidget* focus = QApplication::focusWidget(); focus && !before)
+                    QCoreApplication::sendPostedEvents(focus, QEvent::MetaCall);
+                QMetaObject::invokeMethod(held_, AnswerSlot, Q_ARG(QString, reply.value()));
+                if (!before && QAccessible::isActive())
+                    TellActivationAndFocus();
+            }
+            deleteLater();
+        });
+    }
+
+    QPointer<QObject> held_;
+    bool exposed_ = false, asked_ = false;
+};
+
+} // namespace
+
+void JoinAccessibilityBusAfterFirstFrame()
+{
+    new JoinAfterFirstFrame; // owned by the application, it deletes itself once it has asked
+}
