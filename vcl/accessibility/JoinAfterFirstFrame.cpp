@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -28,7 +29,8 @@ const char* const ErrorSlot = "dbusError";
 bool IsBridgeConnection(const QObject& object)
 {
     const QMetaObject& meta = *object.metaObject();
-    return meta.indexOfSlot("connectA11yBus(QString)") >= 0 && meta.indexOfSlot("dbusError(QDBusError)") >= 0;
+    return meta.indexOfSlot(QByteArray(AnswerSlot) + "(QString)") >= 0
+           && meta.indexOfSlot(QByteArray(ErrorSlot) + "(QDBusError)") >= 0;
 }
 
 // A window that is never exposed (started minimised) still joins, this long after the start.
@@ -58,7 +60,7 @@ void TellActivationAndFocus()
 // Watches the application's events until the first exposure of a window: the answer to the
 // bridge's question, delivered to its connection object as a queued call, is dropped then. Qt
 // draws and flushes an exposed window before it returns to the event loop, where the posted
-// join runs.
+// question runs.
 class JoinAfterFirstFrame final : public QObject {
 public:
     JoinAfterFirstFrame() : QObject(QCoreApplication::instance())
