@@ -1,23 +1,20 @@
 #!/bin/bash
 # The program takes its place on the accessibility bus after its first frame, not before, and
-# then takes it: in a private session with the accessibility bus, named on the X screen and on
-# the session bus, X without a window manager and no screen reader, the program stops itself as
+# then takes it: in a private session with the accessibility bus named only on the session bus,
+# as under Wayland, X without a window manager and no screen reader, the program stops itself as
 # its first drawing into its window reaches the X server (the preloaded first_frame_stop). The
 # AT-SPI registry must then list no application of the program's process; let go on, the program
-# must be listed within 30 s, where a screen reader started later finds it. A bus that does not
-# start fails the test, with the bus's log.
+# must be listed within 30 s, where a screen reader started later finds it. (Where the X screen
+# names the bus, Qt 6.8 joins it as it makes its bridge, as any Qt program does there.) A bus
+# that does not start fails the test, with the bus's log.
 # Usage: program_joins_after_first_frame.sh PROGRAM PRELOAD
 set -euo pipefail
 source "$(dirname "$0")/desktop_session.sh"
 program=$1 preload=$2
 
-start_desktop_session no-window-manager
+start_desktop_session off-screen no-window-manager
 a11y=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress |
     tr -d '[:space:]')
-# Qt reads the bus's name from the X screen as it starts: the launcher writes it there a moment
-# after it answers on the session bus.
-named_on_screen() { xprop -root AT_SPI_BUS 2>/dev/null | grep -qF "\"$a11y\""; }
-wait_for 10 named_on_screen || fail "the accessibility bus is not named on the X screen: $(xprop -root AT_SPI_BUS)"
 
 # The preload replaces none of a sanitized program's functions; only their runtime's place first
 # among the libraries is not kept.
