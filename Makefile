@@ -40,7 +40,8 @@ test: build build-sanitized fuzz-corpus
 		$(BUILD_DIR)/ctest-report.xml $(SANITIZED_DIR)/ctest-report.xml
 
 # Start-up and memory against the reference window, what a call on the accessibility bus costs
-# the game, a press's instructions with and without a screen reader, press to pixels under a
+# the game, a press's instructions with and without a screen reader (against the reference and
+# against Qt's own table), press to pixels under a
 # flood of calls, memory over 10,000 presses, then the in-process costs, in a build of their
 # own, which needs no test packages beyond a desktop session's and its screen reader's. It is built with the flags that Debian's package
 # build gives (debian/rules: hardening=+all), so that what is measured is what is shipped.

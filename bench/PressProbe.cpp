@@ -1,13 +1,15 @@
 // Presses the board's cells of a window in the X server of $DISPLAY through XTest, as a player's
 // mouse would, and times each press to the moment its pixels are in the X server (X DAMAGE on
 // the window, then the cell read back and compared with its pixels before the press).
-//   press_probe [--quiet PID,...] TITLE PRESSES PAUSE_MS
+//   press_probe [--quiet PID,...] [--across-rows] TITLE PRESSES PAUSE_MS
 //     presses PRESSES (at most 224) empty cells, row by row from the second (the game's first
 //     is its current cell, where a press opens the cell's editor), each once the last one's
 //     cell has changed and PAUSE_MS after; prints presses=N median_ms=M p99_ms=P max_ms=X.
 //     With --quiet, each press waits besides until those processes have rested (less than
 //     1 ms of CPU in 200 ms): a screen reader done with the last press, and the program done
-//     with its questions.
+//     with its questions. With --across-rows (at most 209 presses), each press is on another
+//     row than the last, as two players' turns mostly are: the rows are taken in pairs, and
+//     the presses go column by column from one row of the pair to the other.
 //   press_probe --cycle PID EVERY TITLE PRESSES PAUSE_MS
 //     presses the cells round and round, each once the window has drawn anything after the
 //     last press, and prints presses=K rss_kb=R of process PID every EVERY presses.
@@ -133,6 +135,20 @@ void WaitUntilRested(const std::vector<long>& pids)
         before = now;
     }
     Fail("the processes did not rest within 120 s of a press");
+}
+
+struct Cell {
+    int Col, Row;
+};
+
+// The cell of the press'th press, from 1.
+Cell PressedCell(int press, bool acrossRows)
+{
+    if (!acrossRows)
+        return {press % board::Cells, press / board::Cells};
+    constexpr int PairCells = 2 * board::Cells;
+    const int inPair = press % PairCells;
+    return {inPair / 2, 2 * (press / PairCells) + inPair % 2};
 }
 
 class Probe {
@@ -276,13 +292,18 @@ int main(int argc, char** argv)
             quiet.push_back(std::stol(pid));
         arguments.erase(arguments.begin(), arguments.begin() + 2);
     }
+    const bool acrossRows = !cycle && !arguments.empty() && arguments[0] == "--across-rows";
+    if (acrossRows)
+        arguments.erase(arguments.begin());
     if (arguments.size() != 3)
-        Fail("usage: press_probe [--cycle PID EVERY | --quiet PID,...] TITLE PRESSES PAUSE_MS");
+        Fail("usage: press_probe [--cycle PID EVERY | [--quiet PID,...] [--across-rows]] TITLE PRESSES PAUSE_MS");
     const int presses = std::stoi(arguments[1]);
     const auto pause = std::chrono::milliseconds(std::stoi(arguments[2]));
     constexpr int Cells = board::Cells * board::Cells;
     if (presses < 1 || (!cycle && presses >= Cells))
         Fail("a number of presses from 1 to 224, each on an empty cell other than the first");
+    if (acrossRows && presses >= (board::Cells - 1) * board::Cells)
+        Fail("at most 209 presses across the rows, which go in pairs of rows");
 
     xcb_connection_t* x = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(x))
@@ -304,8 +325,9 @@ int main(int argc, char** argv)
         }
     } else {
         std::vector<double> latencies;
-        for (int cell = 1; cell <= presses; ++cell) {
-            latencies.push_back(probe.PressUntilCellChanges(cell % board::Cells, cell / board::Cells));
+        for (int press = 1; press <= presses; ++press) {
+            const Cell cell = PressedCell(press, acrossRows);
+            latencies.push_back(probe.PressUntilCellChanges(cell.Col, cell.Row));
             if (!quiet.empty())
                 WaitUntilRested(quiet);
             usleep(static_cast<useconds_t>(pause.count() * 1000));

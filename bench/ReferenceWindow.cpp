@@ -2,14 +2,13 @@
 // 15 x 15 grid, a title, two labels and two buttons, built in code; a press marks an empty cell,
 // repainting that cell, and shows the player to move. It is the floor that the game's start-up,
 // memory and presses are measured against.
+#include "bench/ReferenceChrome.h"
+
 #include <QApplication>
-#include <QFile>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPushButton>
 
 #include <array>
 
@@ -64,45 +63,19 @@ private:
     int player_ = 1;
 };
 
-QFont PixelFont(const char* family, int pixels, bool bold)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-        if (QFile::exists(file))
-            QFontDatabase::addApplicationFont(file);
+    RegisterTahoma();
 
     QWidget window;
-    window.setWindowTitle("Reference");
-    window.resize(407, 376);
-    auto* title = new QLabel(QString::fromUtf8("Mřížkovka"), &window);
-    title->setFont(PixelFont("Tahoma", 32, false));
-    title->move(88, 0);
+    AddHeading(window, "Reference");
     auto* board = new Board(&window);
     board->setFont(PixelFont("Arial", 16, true));
     board->setGeometry(10, 42, 285, 285);
-    auto* newGame = new QPushButton(QString::fromUtf8("Nová hra"), &window);
-    newGame->setFont(PixelFont("Tahoma", 12, true));
-    newGame->setGeometry(304, 40, 81, 25);
-    auto* end = new QPushButton("Konec", &window);
-    end->setFont(PixelFont("Tahoma", 12, true));
-    end->setGeometry(304, 72, 81, 25);
-    auto* label = new QLabel(QString::fromUtf8("Hraje hráč:"), &window);
-    label->setFont(PixelFont("Tahoma", 16, true));
-    label->move(304, 112);
-    auto* turn = new QLabel("1", &window);
-    turn->setFont(PixelFont("Tahoma", 21, true));
-    turn->move(336, 136);
-    board->ShowTurnIn(turn);
+    board->ShowTurnIn(AddControls(window));
     window.show();
     return QApplication::exec();
 }

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Instructions per press, for the game and for the reference window, counted by callgrind: a
-# program's Ir over PRESSES (100 unless set) XTest presses on as many empty cells, less its Ir
-# after none, divided by PRESSES. Both are counted in a desktop session with the accessibility
-# bus, first with no screen reader, then with Orca (the tests' own, tests/e2e/screen_reader.sh).
+# Instructions per press, for the game, the reference window and the reference with Qt's own
+# table for its board, counted by callgrind: a program's Ir over PRESSES (100 unless set) XTest
+# presses on as many empty cells, less its Ir after none, divided by PRESSES. All three are
+# counted in a desktop session with the accessibility bus, first with no screen reader, then
+# with Orca (the tests' own, tests/e2e/screen_reader.sh), pressing along the rows and then with
+# each press on another row than the last: Orca reads a table's whole row when the focus comes
+# to a cell on another row than the last, and a player's presses lie between the two orders.
 # Each press waits until the last one's pixels are shown and the program and Orca have rested,
-# so that Orca, far slower than a program under callgrind, is never behind and drops nothing. With PROFILES set to a folder, each count's callgrind
-# profile is kept there, for callgrind_annotate.
+# so that Orca, far slower than a program under callgrind, is never behind and drops nothing.
+# With PROFILES set to a folder, each count's callgrind profile is kept there, for
+# callgrind_annotate.
 set -euo pipefail
 build=$(realpath "${1:-build}")
 presses=${PRESSES:-100}
@@ -43,26 +47,31 @@ per_press() {
     xdotool windowactivate --sync "$(find_window "$title")" >/dev/null 2>&1 || true
     wait_for 120 idle "$program" ${orca:+"$orca"} || fail "$title did not come to rest"
     dump "$program" 1 || fail "callgrind did not dump $title"
-    "$build/bench/press_probe" --quiet "$program${orca:+,$orca}" "$title" "$presses" 0 >/dev/null || fail "the presses on $title failed"
+    "$build/bench/press_probe" --quiet "$program${orca:+,$orca}" ${order:+"$order"} "$title" "$presses" 0 >/dev/null ||
+        fail "the presses on $title failed"
     wait_for 120 idle "$program" ${orca:+"$orca"} || fail "$title did not come to rest after the presses"
     dump "$program" 2 || fail "callgrind did not dump $title"
     kill "$program"
     wait "$program" 2>/dev/null || true
     # Each dump counts from the one before.
-    [[ -z ${PROFILES:-} ]] || cp "$work/press.out.2" "$PROFILES/$title-$case.callgrind"
+    [[ -z ${PROFILES:-} ]] || cp "$work/press.out.2" "$PROFILES/${title// /-}-$case.callgrind"
     sed -n 's/^summary: *//p' "$work/press.out.2" | awk -v n="$presses" '{ print $1 / n }' >"$work/$title"
 }
 
-# Not run in a subshell, which would leave what it started out of the cleanup.
+# Not run in a subshell, which would leave what it started out of the cleanup. $3: the
+# probe's order, none for along the rows.
 row() {
-    local case=$2
+    local case=$2 order=${3:-}
     per_press Form2 "$build/mrizkovka"
     per_press Reference "$build/bench/reference_window"
-    awk -v name="$1" -v g="$(cat "$work/Form2")" -v r="$(cat "$work/Reference")" \
-        'BEGIN { printf "%-38s %14.0f k %14.0f k %8.3f\n", name, g / 1e3, r / 1e3, g / r }'
+    per_press "Reference table" "$build/bench/reference_table_window"
+    awk -v name="$1" -v g="$(cat "$work/Form2")" -v r="$(cat "$work/Reference")" -v t="$(cat "$work/Reference table")" \
+        'BEGIN { printf "%-44s %10.0f k %10.0f k %7.3f %10.0f k %7.3f\n", name, g / 1e3, r / 1e3, g / r, t / 1e3, g / t }'
 }
 
-printf '%-38s %16s %16s %8s\n' "instructions per press ($presses presses)" game reference ratio
+printf '%-44s %12s %12s %7s %12s %7s\n' "instructions per press ($presses presses)" game reference ratio "Qt table" ratio
 row "accessibility bus, no screen reader" no-reader
 start_orca unrecorded
-row "with Orca $(orca --version | grep -o '[0-9][0-9.]*' | head -n 1)" orca
+version=$(orca --version | grep -o '[0-9][0-9.]*' | head -n 1)
+row "with Orca $version, along the rows" orca
+row "with Orca $version, each press on another row" orca-across-rows --across-rows

@@ -3,7 +3,8 @@
 # accessibility bus, X without a window manager and no screen reader, the program's objects
 # refuse a method that no object has, a wrong signature, a property that is a method and an
 # action by an index the object lacks with the guard's own errors, answer a write of the
-# application's id, and the program lives on. Without the guard, the first of these calls ends
+# application's id, give the names, descriptions and child counts that the guard reads itself,
+# and the program lives on. Without the guard, the first of these calls ends
 # the program, and the test fails saying so; a bus that does not start fails it too, with the
 # bus's log.
 # Usage: accessibility_bus_guard.sh PROGRAM
@@ -41,6 +42,19 @@ expect_answer "$frame" org.a11y.atspi.Component GetAccessibleAtPoint iiu '[1, 1,
 expect_answer "$frame" "$properties" Get ss '["org.a11y.atspi.Component", "AccessibleAtPoint"]' \
     "error org.freedesktop.DBus.Error.UnknownProperty"
 expect_answer "$frame" "$properties" Get ss '["org.a11y.atspi.Accessible", "Name"]' "reply ('Form2',)"
+# The properties that the guard reads from the object itself, as Qt's adaptor would: the board's
+# (its Hint's two parts, a cell for each of the 15 x 15) and a cell's, the last one, empty.
+board=$(client find table "Hrací plocha")
+last_cell=$(client child "$board" 224)
+accessible_property() { expect_answer "$1" "$properties" Get ss "[\"org.a11y.atspi.Accessible\", \"$2\"]" "$3"; }
+accessible_property "$board" Name "reply ('Hrací plocha',)"
+accessible_property "$board" Description "reply ('15 × 15 polí, hraje se stiskem myši',)"
+accessible_property "$board" ChildCount "reply (225,)"
+accessible_property "$last_cell" Name "reply ('',)"
+accessible_property "$last_cell" Description "reply ('',)"
+accessible_property "$last_cell" ChildCount "reply (0,)"
+accessible_property "$root" Name "reply ('$(basename "$program")',)"
+accessible_property "$board" Bogus "error org.freedesktop.DBus.Error.UnknownProperty"
 expect_answer "$frame" org.a11y.atspi.Table GetNRows "" "[]" "error org.freedesktop.DBus.Error.UnknownInterface"
 expect_answer "$root" org.a11y.atspi.Accessible GetInterfaces "" "[]" "reply"
 expect_answer /org/a11y/atspi/accessible/123456 org.a11y.atspi.Accessible GetRole "" "[]" \

@@ -262,6 +262,21 @@ const QHash<QString, QString> PropertiesMethods{
 const QString IntrospectableInterface = QStringLiteral("org.freedesktop.DBus.Introspectable");
 const QString PeerInterface = QStringLiteral("org.freedesktop.DBus.Peer");
 const QString ApplicationInterface = QStringLiteral("org.a11y.atspi.Application");
+const QString AccessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
+
+// The Accessible interface's properties that Qt's adaptor reads from the object alone, answered
+// as it answers them (Qt 6.4 and 6.8) but without its second walk through the object's path and
+// its chains of names: a screen reader reads names many times over for each step it speaks.
+std::optional<QDBusMessage> ObjectProperty(const QDBusMessage& message, const QString& name, QAccessibleInterface& object)
+{
+    if (name == QLatin1String("Name"))
+        return message.createReply(QVariant::fromValue(QDBusVariant(object.text(QAccessible::Name))));
+    if (name == QLatin1String("Description"))
+        return message.createReply(QVariant::fromValue(QDBusVariant(object.text(QAccessible::Description))));
+    if (name == QLatin1String("ChildCount"))
+        return message.createReply(QVariant::fromValue(QDBusVariant(object.childCount())));
+    return std::nullopt;
+}
 
 // Whether object has the AT-SPI interface that a call names; true for those that every
 // object has, or that Qt's adaptor answers for any object.
@@ -388,7 +403,7 @@ private:
         if (property == served.Properties.constEnd())
             return Refuse(message, QDBusError::UnknownProperty, QStringLiteral("%1 has no property %2").arg(interface, name));
         if (member == QLatin1String("Get"))
-            return std::nullopt;
+            return interface == AccessibleInterface ? ObjectProperty(message, name, object) : std::nullopt;
         if (!property->Writable)
             return Refuse(message, QDBusError::PropertyReadOnly, QStringLiteral("%1 is read-only").arg(name));
         const QDBusVariant value = qvariant_cast<QDBusVariant>(arguments.at(2));
