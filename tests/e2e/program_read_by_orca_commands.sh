@@ -3,7 +3,7 @@
 # synthesizer (ear.sh): where-am-I (KP_Enter) and detailed where-am-I (KP_Enter twice) on an
 # empty and on a marked cell, flat review's current line and item (KP_Up, KP_Begin), and moves
 # between rows with Orca reading a table's whole row and, toggled by Orca+F11, its cell alone.
-# Each says what the cells hold: a marked cell its mark, no editor
+# Each says what the cells hold: a marked cell its mark, an empty cell "Prázdné", no editor
 # where none was opened (Qt gives the program a key that the screen reader took when the
 # registry's answer is late, and the keypad's Enter once opened the editor so), and each mark
 # of a row once. Orca 48's where-am-I reads the cell twice, its own way. Prints what each step
@@ -72,11 +72,15 @@ leave_flat_review() { xdotool key KP_Subtract; wait_for_silence 2; }
 # An empty cell, (2, 1).
 step right xdotool key Right
 step where_empty xdotool key KP_Enter
-heard_some where_empty "sloupec 2, řádek 1"
+heard_some where_empty "Prázdné" "sloupec 2, řádek 1"
 step detailed_empty xdotool key KP_Enter KP_Enter
+heard_some detailed_empty "Prázdné"
 no_editor detailed_empty
 step review_line_empty flat_review KP_Up
 no_editor review_line_empty
+heard_times review_line_empty 1 "Prázdné"
+step review_item_empty flat_review KP_Begin
+heard_times review_item_empty 1 "Prázdné"
 leave_flat_review
 
 # Marks on (2, 1) by Orca's click and on (4, 1) by the mouse; the mouse's second press opens
@@ -113,3 +117,4 @@ heard_times cell_up 1 "X" "sloupec 2, řádek 1"
 heard_times cell_up 0 "O"
 step cell_right xdotool key Right
 heard_times cell_right 1 "sloupec 3, řádek 1"
+heard_times cell_right 1 "Prázdné"
