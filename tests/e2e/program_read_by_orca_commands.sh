@@ -59,8 +59,12 @@ heard_times() {
             fail "$step: \"$fact\" was heard $(times_heard "$step" "$fact") times, not $times:$(what_was_heard "$step")"
     done
 }
-# The board's editor, named "Pole …" by its cell, is open in none of these steps.
-no_editor() { heard_times "$1" 0 "Pole"; }
+# The board's editor, named "Pole …" by its cell, is opened in none of these steps; where one
+# is read, a key of Orca's reached the program (Qt's stderr: keyEventError) and opened it.
+no_editor() {
+    (($(times_heard "$1" "Pole") == 0)) ||
+        fail "$1: an editor was read where none was opened, by a key of Orca's that reached the board:$(what_was_heard "$1")"
+}
 
 orca_click() { xdotool keydown KP_Divide sleep 0.15 keyup KP_Divide; }
 press() {
@@ -74,8 +78,8 @@ step right xdotool key Right
 step where_empty xdotool key KP_Enter
 heard_some where_empty "Prázdné" "sloupec 2, řádek 1"
 step detailed_empty xdotool key KP_Enter KP_Enter
-heard_some detailed_empty "Prázdné"
 no_editor detailed_empty
+heard_some detailed_empty "Prázdné"
 step review_line_empty flat_review KP_Up
 no_editor review_line_empty
 heard_times review_line_empty 1 "Prázdné"
