@@ -23,21 +23,22 @@ xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 wait_for 60 grep -q . "$heard_log" || fail "Orca said nothing of the window in 60 s"
 wait_for_silence 2
 
-# A step: the command after the name $1 runs; once something is heard (Orca builds its flat
-# review of the board's 225 cells for seconds), the step waits for silence. What was heard is
-# kept in step.$1 and shown.
+# A step: the command after the name $1 runs; once a word is heard (Orca builds its flat review
+# of the board's 225 cells for seconds, and Orca 48 its detailed where-am-I after the first
+# press's speech has stopped), the step waits for 3 s of silence. What was heard is kept in
+# step.$1 and shown.
 step() {
     local name=$1 since
     shift
     since=$(now)
     "$@"
     wait_for 60 heard_after "$since" || fail "$name: nothing was heard in 60 s"
-    wait_for_silence 2
+    wait_for_silence 3
     heard_since "$since" | cut -f4 >"$work/step.$name"
     echo "$name:"
     sed 's/^/  /' "$work/step.$name"
 }
-heard_after() { [[ -n $(heard_since "$1") ]]; }
+heard_after() { heard_since "$1" | cut -f4 | grep -q "[[:alnum:]]"; }
 # The moves between the steps, which Orca 43 may take silently (a press by the mouse, at times
 # its click).
 act() { "$@"; wait_for_silence 2; }
