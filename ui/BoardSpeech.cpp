@@ -26,12 +26,13 @@ String EmptyCell(int Col, int Row)
 }
 
 // The current cell's description, which a screen reader speaks after the cell's name, its mark:
-// where it lies. An empty cell has no name to be heard, so its place comes alone; a word for
-// "empty" would make each step a second longer, and the steps of the arrow keys each stop the
-// last.
-String CellDescription(int Col, int Row)
+// where it lies, and for an empty cell, which has no name to be heard, that it is empty. Orca's
+// "where am I" and its flat review read a cell by its name and description alone, as its
+// moves do, and without the word would tell an empty cell by its place alone, or give the place
+// as the cell's text.
+String CellDescription(const String& text, int Col, int Row)
 {
-    return Place(Col, Row) + ".";
+    return (text.empty() ? "Prázdné, " : "") + Place(Col, Row) + ".";
 }
 
 // A press's cell, told where its mark is heard with it (the focused cell's name, the open
@@ -110,13 +111,13 @@ void SpeakBoard(TStringGrid& board, const TLabel& turnCaption, const TLabel& tur
         const String text = board.GetCell(Col, Row);
         Announce(board, TextAndPlace(text.empty() ? "Prázdné" : text, Col, Row) + ".");
     };
-    board.OnGetCurrentCellDescription = [press](TObject*, int Col, int Row) {
+    board.OnGetCurrentCellDescription = [&board, press](TObject*, int Col, int Row) {
         // The board has the focus again: the editor that a press opened is gone.
         press->EditorNews.clear();
         if (press->NewsCell == TGridCoord{Col, Row})
             return press->CellNews;
         press->ForgetCellNews();
-        return CellDescription(Col, Row);
+        return CellDescription(board.GetCell(Col, Row), Col, Row);
     };
     board.OnMouseDownHandled = [&board, news, press](TObject*, int Col, int Row, const String& textBefore,
                                                      bool madeCurrent) {

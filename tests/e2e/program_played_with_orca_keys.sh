@@ -58,7 +58,7 @@ move() {
     local from
     from=$(grep -c "" "$work/orca.out")
     for key in $1; do xdotool key "$key"; done
-    expect_description "$place." "$from"
+    expect_description "Prázdné, $place." "$from"
     from=$(grep -c "" "$work/orca.out")
     orca_click
     # The move, read with the editor that it opened on its cell; its text is the mark.
@@ -107,7 +107,7 @@ for _ in $(seq 12); do
     xdotool key Right
     sleep 0.03
 done
-expect_speech "sloupec 15, řádek 2."
+expect_speech "Prázdné, sloupec 15, řádek 2."
 
 # The board and the turn as the program shows them over AT-SPI: each played cell's text.
 /usr/bin/python3 "$here/tree.py" 1 16 17 2 32 >"$work/tree" 2>&1 || fail "reading the tree: $(cat "$work/tree")"

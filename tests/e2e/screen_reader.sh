@@ -104,10 +104,12 @@ game_window_shown() {
 # object, which it reads, and may have kept from an earlier visit, as the object takes its focus.
 # Its record then shows the event with that text dequeued, and "The new description matches the
 # old description" next. A description $2 not said for that reason, after the line $1 of its
-# record, is Orca's choice, not the program's fault.
+# record, is Orca's choice, not the program's fault; $2 may be the end of it (an empty cell's
+# place after "Prázdné, ").
 description_known_since() {
-    tail -n +"$1" "$work/orca.out" | awk -v text="(0, 0, $2)" '
-        index($0, "Dequeued object:property-change:accessible-description") && index($0, text) { dequeued = 1; next }
+    tail -n +"$1" "$work/orca.out" | awk -v text="$2)" '
+        index($0, "Dequeued object:property-change:accessible-description") && index($0, "(0, 0, ") &&
+            index($0, text) { dequeued = 1; next }
         dequeued && index($0, "Dequeued ") { dequeued = 0 }
         dequeued && index($0, "The new description matches the old description") { found = 1; exit }
         END { exit !found }'

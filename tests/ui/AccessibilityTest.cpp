@@ -251,8 +251,8 @@ TEST_F(Accessibility, EachStepIsHeardOnceWithItsPlaceAndThePlayerToMove)
          {"news Pole sloupec 4, řádek 8 už obsahuje X. Hraje hráč: 1."}},
         {"a middle press elsewhere", [] { PressCell(4, 0, Qt::MiddleButton); },
          {"news X, sloupec 5, řádek 1. Hraje hráč: 2."}},
-        {"an arrow", key(Qt::Key_Right), {"cell ", "description sloupec 5, řádek 8."}},
-        {"Ctrl+End", key(Qt::Key_End, Qt::ControlModifier), {"cell ", "description sloupec 15, řádek 15."}},
+        {"an arrow", key(Qt::Key_Right), {"cell ", "description Prázdné, sloupec 5, řádek 8."}},
+        {"Ctrl+End", key(Qt::Key_End, Qt::ControlModifier), {"cell ", "description Prázdné, sloupec 15, řádek 15."}},
         {"an arrow at the edge", key(Qt::Key_Down), {}},
         {"a press on the current cell", [] { PressCell(14, 14); },
          {"editor sloupec 15, řádek 15. Hraje hráč: 1. | O | Escape vrátí plochu"}},
@@ -367,7 +367,7 @@ TEST_F(Accessibility, TheEditorIsTheChildOfItsCellAndEditsAsTypingDoes)
     const std::vector<QString> heard = Heard();
     ASSERT_GE(heard.size(), 2u);
     EXPECT_EQ(std::vector<QString>(heard.end() - 2, heard.end()),
-              (std::vector<QString>{"cell ", "description sloupec 1, řádek 15."}))
+              (std::vector<QString>{"cell ", "description Prázdné, sloupec 1, řádek 15."}))
         << "the grid has the focus again";
     user_input::Type(Grid(), QStringLiteral("a")); // opens the editor with the typed text
     EXPECT_EQ(String(Grid()->Cells[0][14]), "a");

@@ -47,6 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
                        Key(g, Qt::Key_Return);
                    },
                    false, 0, 0, "ab"},
+        // The keypad's keys but its digits are a screen reader's, which Qt gives the program
+        // when the screen reader answers late.
+        EditorCase{"KeypadEnterOpensNone", [](TStringGrid* g) { Key(g, Qt::Key_Enter, Qt::KeypadModifier); }, false,
+                   0, 0, "ab"},
+        EditorCase{"KeypadSlashTypesNothing", [](TStringGrid* g) { Key(g, Qt::Key_Slash, Qt::KeypadModifier); },
+                   false, 0, 0, "ab"},
+        EditorCase{"KeypadDigitReplaces", [](TStringGrid* g) { Key(g, Qt::Key_7, Qt::KeypadModifier); }, true, 0, 0,
+                   "7"},
         EditorCase{"PrintableReplaces", [](TStringGrid* g) { Type(g, QStringLiteral("ř")); }, true, 0, 0, "ř"},
         EditorCase{"BackspaceEmpties", [](TStringGrid* g) { Key(g, Qt::Key_Backspace); }, true, 0, 0, ""},
         EditorCase{"EscapeCloses",

@@ -47,6 +47,16 @@ bool StartsText(const QString& typed)
     return !typed.isEmpty() && typed.at(0).isPrint();
 }
 
+// The keypad's keys but its digits are a screen reader's commands (Orca's desktop layout: Enter
+// its "where am I", / its click, - its flat review). Qt waits 100 ms for the accessibility
+// registry to say whether the screen reader took a key and then gives it to the program, as
+// when the screen reader is slow to answer on a busy machine: such a key opens no editor under
+// the screen reader's reading.
+bool ScreenReaderCommand(const QKeyEvent& event)
+{
+    return (event.modifiers() & Qt::KeypadModifier) && !(event.text().size() == 1 && event.text().at(0).isDigit());
+}
+
 } // namespace
 
 // Keys that end editing go to the grid; the rest edit the text.
@@ -325,7 +335,7 @@ bool GridView::KeyPress(const QKeyEvent& event)
 
 bool GridView::EditKeyPress(const QKeyEvent& event)
 {
-    if (!model_.Options.Contains(goEditing))
+    if (!model_.Options.Contains(goEditing) || ScreenReaderCommand(event))
         return false;
     std::optional<String> text;
     const TGridCoord current = model_.Current();
