@@ -23,8 +23,31 @@ xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 wait_for 60 grep -q . "$heard_log" || fail "Orca said nothing of the window in 60 s"
 wait_for_silence 2
 
-# A step: the command after the name $1 runs, then the test waits for silence; what was heard
-# from the step's first key is kept in step.$1 and shown.
+# Orca 48 has handled every event that it queued after line $1 of its record: each "Queued …
+# counter: N" has its "Dequeued … counter: N", and the handling of the last has finished. Where
+# the focus comes to a cell from outside the table (from the editor) or to another row, it reads
+# the whole row before it says a word, 15 cells over AT-SPI: 0.9-1.6 s in silence on an idle
+# machine, 2.3 s with the sanitized program beside a build, longer than the step's 2 s of
+# silence. Orca 43 writes neither line: for it this holds at once.
+orca_done_since() {
+    tail -n +"$1" "$work/orca.out" | awk '
+        function counter() { return match($0, /counter: [0-9]+/) ? substr($0, RSTART + 9, RLENGTH - 9) : "" }
+        index($0, "EVENT MANAGER: Queued ") { pending[counter()] = 1 }
+        index($0, "EVENT MANAGER: Dequeued ") { delete pending[counter()] }
+        /^vvvvv START / { busy = 1 }
+        /^\^\^\^\^\^ FINISHED / { busy = 0 }
+        END { for (c in pending) exit 1; exit busy }'
+}
+# The voice has been silent for 2 s after Orca handled what the step gave it (after line $1 of
+# its record).
+settled() {
+    wait_for_silence 2
+    orca_done_since "$1" && return
+    wait_for 60 orca_done_since "$1" || fail "Orca was still handling events 60 s after a step"
+    settled "$1"
+}
+# A step: the command after the name $1 runs, then the test waits for silence once Orca is done;
+# what was heard from the step's first key is kept in step.$1 and shown.
 step() {
     local name=$1
     shift
@@ -34,7 +57,7 @@ step() {
     echo "$since" >"$work/since.$name"
     echo $(($(wc -l <"$work/orca.out") + 1)) >"$work/orca_from.$name"
     "$@"
-    wait_for_silence 2
+    settled "$(cat "$work/orca_from.$name")"
     heard_since "$since" >"$work/step.$name"
     echo "$name:"
     sed 's/^/  /' "$work/step.$name"
