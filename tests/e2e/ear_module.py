@@ -39,39 +39,55 @@ def plain(ssml):
 
 
 class Voice:
-    """One utterance at a time; a new one or a stop ends the last."""
+    """One utterance at a time; a new one or a stop ends the last.
+
+    The server reads the module's events in the order they come: a stopped utterance's "703"
+    is written as the stop is taken, before a new one's "701", and an utterance that ends
+    writes its "702" only while it is still the one being said; one lock keeps that order
+    between the reader of the server's commands and the utterances' threads."""
 
     def __init__(self):
         self.serial = 0
         self.current = None  # (serial, stop event) of the utterance being said
+        self.lock = threading.Lock()
 
     def speak(self, text):
-        self.stop()
-        self.serial += 1
-        stopped = threading.Event()
-        self.current = (self.serial, stopped)
-        threading.Thread(target=self._say, args=(self.serial, text, stopped), daemon=True).start()
+        with self.lock:
+            self._stop()
+            self.serial += 1
+            stopped = threading.Event()
+            self.current = (self.serial, stopped)
+            serial = self.serial
+            reply("701 BEGIN")
+            start = time.time()
+        threading.Thread(target=self._say, args=(serial, start, text, stopped), daemon=True).start()
 
     def stop(self):
+        with self.lock:
+            self._stop()
+
+    def _stop(self):
         if self.current:
+            self.current[1].stopped_at = time.time()
             self.current[1].set()
             self.current = None
+            reply("703 STOP")
 
-    def _say(self, serial, text, stopped):
+    def _say(self, serial, start, text, stopped):
         # A synthesizer that plays as it goes is heard at once: the words' length, found by
         # making all of the audio first, counts from the start.
-        start = time.time()
-        reply("701 BEGIN")
         seconds = audible_seconds(text)
         log("start %d %.6f %.6f %s" % (serial, start, seconds, text))
         if stopped.wait(max(0.0, start + seconds - time.time())):
-            log("gone %d %.6f" % (serial, time.time()))
-            reply("703 STOP")
-        else:
-            log("end %d %.6f" % (serial, time.time()))
-            reply("702 END")
-        if self.current and self.current[0] == serial:
-            self.current = None
+            log("gone %d %.6f" % (serial, stopped.stopped_at))
+            return
+        with self.lock:
+            if self.current and self.current[0] == serial:
+                self.current = None
+                log("end %d %.6f" % (serial, time.time()))
+                reply("702 END")
+                return
+        log("gone %d %.6f" % (serial, stopped.stopped_at))
 
 
 def block():
