@@ -2,7 +2,6 @@
 
 #include "vcl/FormReader.h"
 #include "vcl/accessibility/BusGuard.h"
-#include "vcl/accessibility/JoinAfterFirstFrame.h"
 #include "vcl/qt/ApplicationIcon.h"
 #include "vcl/qt/ControlWidget.h"
 #include "vcl/qt/FontRegistry.h"
@@ -162,7 +161,6 @@ void TApplication::Initialize()
     // The main form's closing ends Run, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
     GuardAccessibilityBus();
-    JoinAccessibilityBusAfterFirstFrame();
     RegisterMissingFonts();
 }
 
