@@ -114,19 +114,35 @@ entered_silently() {
     tail -n +"$(cat "$work/orca_from.$1")" "$work/orca.out" |
         grep -qa "Changing locusOfFocus from .* to \[\(text\|table cell\) | .*\]\. Notify: False"
 }
+# Orca 43's mouse handler stops what Orca says as it takes a press, its own click's too: where
+# that press reaches it after it began the news of the focus (its record: the news's "SPEECH
+# OUTPUT", then "Interrupting presentation" in a mouse:button event), Orca cut it itself.
+cut_by_orca_mouse() {
+    tail -n +"$(cat "$work/orca_from.$1")" "$work/orca.out" | awk '
+        /SPEECH OUTPUT:.*Hraje hráč/ { spoken = 1 }
+        /vvvvv PROCESS OBJECT EVENT mouse:button/ { mouse = spoken }
+        /\^\^\^\^\^ PROCESS OBJECT EVENT/ { mouse = 0 }
+        mouse && /Interrupting presentation/ { found = 1 }
+        END { exit !found }'
+}
 orca_silent=0 orca_raced=0
 told() {
     local step=$1 fact
     shift
     orca_silent=0
-    if ! entered_silently "$step"; then
+    local why
+    if entered_silently "$step"; then
+        why="Orca took its focus there silently"
+    elif cut_by_orca_mouse "$step"; then
+        why="Orca's mouse handler cut the news it had begun"
+    else
         heard_once "$step" "$@"
         return
     fi
     local offered
     offered=$(/usr/bin/python3 "$here/focused_cell.py" 2>&1)
     orca_silent=1
-    echo "  Orca took its focus there silently (its own fault); the program offers: $offered"
+    echo "  $why (its own fault); the program offers: $offered"
     for fact; do
         grep -qF -- "$fact" <<<"$offered" || fail "$step: the focused object does not offer \"$fact\": $offered"
         (($(times_heard "$step" "$fact") <= 1)) || fail "$step: \"$fact\" was heard more than once:$(what_was_heard "$step")"
