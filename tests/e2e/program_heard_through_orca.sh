@@ -9,19 +9,11 @@
 # long each takes is printed ("took S s" lines), not judged: bench/speech_seconds.sh reads them.
 # Usage: program_heard_through_orca.sh PROGRAM
 set -euo pipefail
-source "$(dirname "$0")/desktop_session.sh"
-source "$(dirname "$0")/screen_reader.sh"
-source "$(dirname "$0")/ear.sh"
+source "$(dirname "$0")/heard_game.sh"
 program=$1
 here=$(dirname "$0")
 
-start_desktop_session
-start_ear
-start_orca
-start_game
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-wait_for 60 grep -q . "$heard_log" || fail "Orca said nothing of the window in 60 s"
-wait_for_silence 2
+start_heard_game
 
 # Orca 48 has handled every event that it queued after line $1 of its record: each "Queued …
 # counter: N" has its "Dequeued … counter: N", and the handling of the last has finished. Where

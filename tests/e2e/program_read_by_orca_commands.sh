@@ -10,18 +10,10 @@
 # heard.
 # Usage: program_read_by_orca_commands.sh PROGRAM
 set -euo pipefail
-source "$(dirname "$0")/desktop_session.sh"
-source "$(dirname "$0")/screen_reader.sh"
-source "$(dirname "$0")/ear.sh"
+source "$(dirname "$0")/heard_game.sh"
 program=$1
 
-start_desktop_session
-start_ear
-start_orca
-start_game
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-wait_for 60 grep -q . "$heard_log" || fail "Orca said nothing of the window in 60 s"
-wait_for_silence 2
+start_heard_game
 
 # A step: the command after the name $1 runs; once a word is heard (Orca builds its flat review
 # of the board's 225 cells for seconds, and Orca 48 its detailed where-am-I after the first
