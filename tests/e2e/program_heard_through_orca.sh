@@ -15,14 +15,17 @@ here=$(dirname "$0")
 
 start_heard_game
 
-# Orca 48 has handled every event that it queued after line $1 of its record: each "Queued …
+# What Orca wrote to its record from the first key of step $1 on.
+orca_record_of() { tail -n +"$(cat "$work/orca_from.$1")" "$work/orca.out"; }
+
+# Orca 48 has handled every event that it queued in step $1: each "Queued …
 # counter: N" has its "Dequeued … counter: N", and the handling of the last has finished. Where
 # the focus comes to a cell from outside the table (from the editor) or to another row, it reads
 # the whole row before it says a word, 15 cells over AT-SPI: 0.9-1.6 s in silence on an idle
 # machine, 2.3 s with the sanitized program beside a build, longer than the step's 2 s of
 # silence. Orca 43 writes neither line: for it this holds at once.
-orca_done_since() {
-    tail -n +"$1" "$work/orca.out" | awk '
+orca_done_in() {
+    orca_record_of "$1" | awk '
         function counter() { return match($0, /counter: [0-9]+/) ? substr($0, RSTART + 9, RLENGTH - 9) : "" }
         index($0, "EVENT MANAGER: Queued ") { pending[counter()] = 1 }
         index($0, "EVENT MANAGER: Dequeued ") { delete pending[counter()] }
@@ -30,13 +33,13 @@ orca_done_since() {
         /^\^\^\^\^\^ FINISHED / { busy = 0 }
         END { for (c in pending) exit 1; exit busy }'
 }
-# The voice has been silent for 2 s after Orca handled what the step gave it (after line $1 of
-# its record).
+# The voice has been silent for 2 s after Orca handled what step $1 gave it.
 settled() {
     wait_for_silence 2
-    orca_done_since "$1" && return
-    wait_for 60 orca_done_since "$1" || fail "Orca was still handling events 60 s after a step"
-    settled "$1"
+    until orca_done_in "$1"; do
+        wait_for 60 orca_done_in "$1" || fail "$1: Orca was still handling events 60 s after the step"
+        wait_for_silence 2
+    done
 }
 # A step: the command after the name $1 runs, then the test waits for silence once Orca is done;
 # what was heard from the step's first key is kept in step.$1 and shown.
@@ -49,7 +52,7 @@ step() {
     echo "$since" >"$work/since.$name"
     echo $(($(wc -l <"$work/orca.out") + 1)) >"$work/orca_from.$name"
     "$@"
-    settled "$(cat "$work/orca_from.$name")"
+    settled "$name"
     heard_since "$since" >"$work/step.$name"
     echo "$name:"
     sed 's/^/  /' "$work/step.$name"
@@ -82,7 +85,7 @@ took() {
 click_made() {
     orca_raced=0
     grep -q "Could not find current location" "$work/step.$1" || return 0
-    tail -n +"$(cat "$work/orca_from.$1")" "$work/orca.out" | grep -qa "Pointer didn't move" ||
+    orca_record_of "$1" | grep -qa "Pointer didn't move" ||
         fail "$1: Orca could not make its click, and not for its own race:$(what_was_heard "$1")"
     orca_raced=1
     echo "  Orca read the pointer before the X server moved it, and said so (its own race)"
@@ -103,14 +106,13 @@ mark() { if ((player == 1)); then echo X; else echo O; fi; }
 # Orca's fault, not the program's: what Orca would have read of the object is read over AT-SPI
 # instead, and nothing heard may say a fact twice.
 entered_silently() {
-    tail -n +"$(cat "$work/orca_from.$1")" "$work/orca.out" |
-        grep -qa "Changing locusOfFocus from .* to \[\(text\|table cell\) | .*\]\. Notify: False"
+    orca_record_of "$1" | grep -qa "Changing locusOfFocus from .* to \[\(text\|table cell\) | .*\]\. Notify: False"
 }
 # Orca 43's mouse handler stops what Orca says as it takes a press, its own click's too: where
 # that press reaches it after it began the news of the focus (its record: the news's "SPEECH
 # OUTPUT", then "Interrupting presentation" in a mouse:button event), Orca cut it itself.
 cut_by_orca_mouse() {
-    tail -n +"$(cat "$work/orca_from.$1")" "$work/orca.out" | awk '
+    orca_record_of "$1" | awk '
         /SPEECH OUTPUT:.*Hraje hráč/ { spoken = 1 }
         /vvvvv PROCESS OBJECT EVENT mouse:button/ { mouse = spoken }
         /\^\^\^\^\^ PROCESS OBJECT EVENT/ { mouse = 0 }
