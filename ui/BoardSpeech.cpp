@@ -20,6 +20,12 @@ String TextAndPlace(const String& text, int Col, int Row)
     return text + ", " + Place(Col, Row);
 }
 
+// An empty cell as a screen reader reads it in passing: "Volné, sloupec 4, řádek 8".
+String FreePlace(int Col, int Row)
+{
+    return "Volné, " + Place(Col, Row);
+}
+
 String EmptyCell(int Col, int Row)
 {
     return "Pole " + Place(Col, Row) + " je prázdné";
@@ -32,7 +38,7 @@ String EmptyCell(int Col, int Row)
 // as the cell's text.
 String CellDescription(const String& text, int Col, int Row)
 {
-    return (text.empty() ? "Prázdné, " : "") + Place(Col, Row) + ".";
+    return (text.empty() ? FreePlace(Col, Row) : Place(Col, Row)) + ".";
 }
 
 // A press's cell, told where its mark is heard with it (the focused cell's name, the open
@@ -41,7 +47,7 @@ String CellDescription(const String& text, int Col, int Row)
 String PressedPlace(const String& text, const String& textBefore, int Col, int Row)
 {
     if (text.empty())
-        return "Prázdné, " + Place(Col, Row);
+        return FreePlace(Col, Row);
     return (text == textBefore ? "Znovu " : "") + Place(Col, Row);
 }
 
@@ -109,7 +115,7 @@ void SpeakBoard(TStringGrid& board, const TLabel& turnCaption, const TLabel& tur
     // what was said before. Where the board keeps the focus itself, the news tells the cell.
     board.OnCellEntered = [&board](TObject*, int Col, int Row) {
         const String text = board.GetCell(Col, Row);
-        Announce(board, TextAndPlace(text.empty() ? "Prázdné" : text, Col, Row) + ".");
+        Announce(board, (text.empty() ? FreePlace(Col, Row) : TextAndPlace(text, Col, Row)) + ".");
     };
     board.OnGetCurrentCellDescription = [&board, press](TObject*, int Col, int Row) {
         // The board has the focus again: the editor that a press opened is gone.

@@ -162,7 +162,7 @@ place_told() {
         local offered
         offered=$(/usr/bin/python3 "$here/focused_cell.py" 2>&1)
         echo "  Orca took the place for the description it knew, and did not say it (its own choice); the cell offers: $offered"
-        grep -qE -- "\|(Prázdné, )?$place\." <<<"$offered" || fail "$step: the focused cell does not offer \"$place\": $offered"
+        grep -qE -- "\|(Volné, )?$place\." <<<"$offered" || fail "$step: the focused cell does not offer \"$place\": $offered"
         return
     fi
     heard_once "$step" "$place"

@@ -24,7 +24,7 @@ start_game
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 
 expect_speech "Form2 frame."
-expect_speech "notification Prázdné, sloupec 1, řádek 1."
+expect_speech "notification Volné, sloupec 1, řádek 1."
 
 # The cell editor took the focus as the child of the cell at row $1, column $2 (from 0), named
 # $3, the press's news, which holds the cell's place.
@@ -58,7 +58,7 @@ move() {
     local from
     from=$(grep -c "" "$work/orca.out")
     for key in $1; do xdotool key "$key"; done
-    expect_description "Prázdné, $place." "$from"
+    expect_description "Volné, $place." "$from"
     from=$(grep -c "" "$work/orca.out")
     orca_click
     # The move, read with the editor that it opened on its cell; its text is the mark.
@@ -107,7 +107,7 @@ for _ in $(seq 12); do
     xdotool key Right
     sleep 0.03
 done
-expect_speech "Prázdné, sloupec 15, řádek 2."
+expect_speech "Volné, sloupec 15, řádek 2."
 
 # The board and the turn as the program shows them over AT-SPI: each played cell's text.
 /usr/bin/python3 "$here/tree.py" 1 16 17 2 32 >"$work/tree" 2>&1 || fail "reading the tree: $(cat "$work/tree")"

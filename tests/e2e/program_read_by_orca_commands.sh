@@ -3,7 +3,7 @@
 # synthesizer (ear.sh): where-am-I (KP_Enter) and detailed where-am-I (KP_Enter twice) on an
 # empty and on a marked cell, flat review's current line and item (KP_Up, KP_Begin), and moves
 # between rows with Orca reading a table's whole row and, toggled by Orca+F11, its cell alone.
-# Each says what the cells hold: a marked cell its mark, an empty cell "Prázdné", no editor
+# Each says what the cells hold: a marked cell its mark, an empty cell "Volné", no editor
 # where none was opened (Qt gives the program a key that the screen reader took when the
 # registry's answer is late, and the keypad's Enter once opened the editor so), and each mark
 # of a row once. Orca 48's where-am-I reads the cell twice, its own way. Prints what each step
@@ -69,15 +69,15 @@ leave_flat_review() { xdotool key KP_Subtract; wait_for_silence 2; }
 # An empty cell, (2, 1).
 step right xdotool key Right
 step where_empty xdotool key KP_Enter
-heard_some where_empty "Prázdné" "sloupec 2, řádek 1"
+heard_some where_empty "Volné" "sloupec 2, řádek 1"
 step detailed_empty xdotool key KP_Enter KP_Enter
 no_editor detailed_empty
-heard_some detailed_empty "Prázdné"
+heard_some detailed_empty "Volné"
 step review_line_empty flat_review KP_Up
 no_editor review_line_empty
-heard_times review_line_empty 1 "Prázdné"
+heard_times review_line_empty 1 "Volné"
 step review_item_empty flat_review KP_Begin
-heard_times review_item_empty 1 "Prázdné"
+heard_times review_item_empty 1 "Volné"
 leave_flat_review
 
 # Marks on (2, 1) by Orca's click and on (4, 1) by the mouse; the mouse's second press opens
@@ -90,10 +90,10 @@ act xdotool key Escape
 act xdotool key Left Left
 step where_marked xdotool key KP_Enter
 heard_some where_marked "X" "sloupec 2, řádek 1"
-heard_times where_marked 0 "Prázdné"
+heard_times where_marked 0 "Volné"
 step detailed_marked xdotool key KP_Enter KP_Enter
 no_editor detailed_marked
-heard_times detailed_marked 0 "Prázdné"
+heard_times detailed_marked 0 "Volné"
 step review_line_marked flat_review KP_Up
 no_editor review_line_marked
 heard_times review_line_marked 1 "X" "O"
@@ -114,4 +114,4 @@ heard_times cell_up 1 "X" "sloupec 2, řádek 1"
 heard_times cell_up 0 "O"
 step cell_right xdotool key Right
 heard_times cell_right 1 "sloupec 3, řádek 1"
-heard_times cell_right 1 "Prázdné"
+heard_times cell_right 1 "Volné"

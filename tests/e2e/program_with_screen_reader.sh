@@ -42,7 +42,7 @@ if [[ $order == later ]]; then
     expect_speech "15 × 15 polí, hraje se stiskem myši." -F
 else
     # The board takes the focus as the window shows: the current cell is told.
-    expect_speech "notification Prázdné, sloupec 1, řádek 1."
+    expect_speech "notification Volné, sloupec 1, řádek 1."
 fi
 # A press on another cell: the cell takes the focus, its name is the mark, its description the
 # move. Orca 43 takes its focus there silently; then the cell offers them over AT-SPI.
@@ -63,11 +63,11 @@ expect_speech "notification Pole sloupec 4, řádek 8 už obsahuje X. Hraje hrá
 pressed_cell_told 9 2 "sloupec 10, řádek 3. Hraje hráč: 2." X
 # The keys' cell, told by its description as the focus reaches it.
 xdotool key Right
-expect_speech "Prázdné, sloupec 11, řádek 3."
+expect_speech "Volné, sloupec 11, řádek 3."
 xdotool key Down
-expect_speech "Prázdné, sloupec 11, řádek 4."
+expect_speech "Volné, sloupec 11, řádek 4."
 xdotool key ctrl+Home
-expect_speech "Prázdné, sloupec 1, řádek 1."
+expect_speech "Volné, sloupec 1, řádek 1."
 # The editor, named by its cell; moving by words and to either end of a text asks the program
 # for the words around the caret; then back to the board, which still answers.
 xdotool key F2

@@ -105,7 +105,7 @@ game_window_shown() {
 # Its record then shows the event with that text dequeued, and "The new description matches the
 # old description" next. A description $2 not said for that reason, after the line $1 of its
 # record, is Orca's choice, not the program's fault; $2 may be the end of it (an empty cell's
-# place after "Prázdné, ").
+# place after "Volné, ").
 description_known_since() {
     tail -n +"$1" "$work/orca.out" | awk -v text="$2)" '
         index($0, "Dequeued object:property-change:accessible-description") && index($0, "(0, 0, ") &&

@@ -251,8 +251,8 @@ TEST_F(Accessibility, EachStepIsHeardOnceWithItsPlaceAndThePlayerToMove)
          {"news Pole sloupec 4, řádek 8 už obsahuje X. Hraje hráč: 1."}},
         {"a middle press elsewhere", [] { PressCell(4, 0, Qt::MiddleButton); },
          {"news X, sloupec 5, řádek 1. Hraje hráč: 2."}},
-        {"an arrow", key(Qt::Key_Right), {"cell ", "description Prázdné, sloupec 5, řádek 8."}},
-        {"Ctrl+End", key(Qt::Key_End, Qt::ControlModifier), {"cell ", "description Prázdné, sloupec 15, řádek 15."}},
+        {"an arrow", key(Qt::Key_Right), {"cell ", "description Volné, sloupec 5, řádek 8."}},
+        {"Ctrl+End", key(Qt::Key_End, Qt::ControlModifier), {"cell ", "description Volné, sloupec 15, řádek 15."}},
         {"an arrow at the edge", key(Qt::Key_Down), {}},
         {"a press on the current cell", [] { PressCell(14, 14); },
          {"editor sloupec 15, řádek 15. Hraje hráč: 1. | O | Escape vrátí plochu"}},
@@ -302,7 +302,7 @@ TEST_F(Accessibility, TheGridTakingTheFocusFocusesItsCurrentCellAfterQtTellsOfTh
     };
     backTabToTheGrid();
     EXPECT_EQ(FocusedCell(), -1) << "the first time, the board keeps the focus for its name and size to be heard";
-    EXPECT_EQ(Announcements().back(), "Prázdné, sloupec 1, řádek 1.") << "and the current cell is told";
+    EXPECT_EQ(Announcements().back(), "Volné, sloupec 1, řádek 1.") << "and the current cell is told";
 
     PressCell(4, 9);
     backTabToTheGrid();
@@ -367,7 +367,7 @@ TEST_F(Accessibility, TheEditorIsTheChildOfItsCellAndEditsAsTypingDoes)
     const std::vector<QString> heard = Heard();
     ASSERT_GE(heard.size(), 2u);
     EXPECT_EQ(std::vector<QString>(heard.end() - 2, heard.end()),
-              (std::vector<QString>{"cell ", "description Prázdné, sloupec 1, řádek 15."}))
+              (std::vector<QString>{"cell ", "description Volné, sloupec 1, řádek 15."}))
         << "the grid has the focus again";
     user_input::Type(Grid(), QStringLiteral("a")); // opens the editor with the typed text
     EXPECT_EQ(String(Grid()->Cells[0][14]), "a");
