@@ -1,6 +1,6 @@
 # Records what the game tells assistive technology over AT-SPI: focus changes and the
 # notifications it shows, one line each with the source's parent (a table cell with its row and
-# column), until it is stopped.
+# column; a text object with its text), until it is stopped.
 import sys
 
 import pyatspi
@@ -9,6 +9,8 @@ from gi.repository import GLib
 
 def describe(accessible):
     text = "%s|%s" % (accessible.getRoleName(), accessible.name)
+    if accessible.getRoleName() == "text":
+        text += "|" + accessible.queryText().getText(0, -1)
     if accessible.getRoleName() == "table cell":
         table = accessible.parent.queryTable()
         index = accessible.getIndexInParent()

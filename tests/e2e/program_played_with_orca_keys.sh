@@ -27,10 +27,15 @@ expect_speech "Form2 frame."
 expect_speech "notification Volné, sloupec 1, řádek 1."
 
 # The cell editor took the focus as the child of the cell at row $1, column $2 (from 0), named
-# $3, the press's news, which holds the cell's place.
+# $3, the press's news, which holds the cell's place, with the mark $4 as its text. (The cell's
+# name, its mark, is told as changed after the editor has the focus: what a client knew of it
+# before may still stand at the focus.)
 editor_opened_on() {
-    wait_for 30 grep -qF "object:state-changed:focused text|$3 in table cell|$4 at row $1, column $2" \
-        "$work/events" || fail "no editor of the cell at row $1, column $2: $(grep focused "$work/events")"
+    wait_for 30 editor_focused_in "$@" ||
+        fail "no editor of the cell at row $1, column $2: $(grep focused "$work/events")"
+}
+editor_focused_in() {
+    grep -F "object:state-changed:focused text|$3|$4 in table cell|" "$work/events" | grep -qF " at row $1, column $2"
 }
 # Orca read the editor that the press opened, with its name, the news, or Orca's own mouse handler
 # took its focus there silently (its record: "Notify: False"), which is Orca's fault: then the

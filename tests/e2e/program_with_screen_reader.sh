@@ -91,7 +91,7 @@ for line in "frame|Form2||" "  table|Hrací plocha|15 × 15 polí, hraje se stis
 done
 grep -q "object:state-changed:focused table cell|X at row 7, column 3 in table|Hrací plocha" "$work/events" ||
     fail "no focus on the pressed cell: $(cat "$work/events")"
-grep -q "object:state-changed:focused text|Pole sloupec 1, řádek 1 in table cell| at row 0, column 0" "$work/events" ||
+grep -q "object:state-changed:focused text|Pole sloupec 1, řádek 1| in table cell| at row 0, column 0" "$work/events" ||
     fail "the editor had no focus as the child of its cell: $(cat "$work/events")"
 
 # "Nová hra" by the keyboard: Tab from the board, Space.

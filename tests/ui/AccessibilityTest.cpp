@@ -231,6 +231,35 @@ TEST_F(Accessibility, CellNamesChangeWithThePressedCell)
     EXPECT_TRUE(Announced(WidgetOf(Grid()), 7 * 15 + 3)) << "the mark in cell 3, 7";
 }
 
+// A press on the current cell marks it and opens the editor on it. The cell's name change comes
+// once the editor has the focus: before, while the cell is a screen reader's focus, it would be
+// read again, and by its one child's name, the opening editor's news.
+TEST_F(Accessibility, TheMarkOfAPressThatOpensTheEditorIsToldAfterTheEditorsFocus)
+{
+    IntroduceBoard();
+    PressCell(0, 0);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Grid()->EditorMode());
+    QObject* editor = QApplication::focusWidget();
+    const auto first = [this](auto matches) {
+        return std::find_if(events_.begin(), events_.end(), matches) - events_.begin();
+    };
+    const auto editorFocused = first([&](const Update& u) { return u.Type == QAccessible::Focus && u.Object == editor; });
+    const auto cellNamed = first([&](const Update& u) {
+        return u.Type == QAccessible::NameChanged && u.Object == WidgetOf(Grid()) && u.Child == 0;
+    });
+    const auto none = static_cast<std::ptrdiff_t>(events_.size());
+    ASSERT_NE(editorFocused, none) << "the editor's focus";
+    ASSERT_NE(cellNamed, none) << "the cell's name change";
+    EXPECT_GT(cellNamed, editorFocused);
+    EXPECT_EQ(Of(Grid())->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), "X");
+
+    // Typed in the open editor, the cell's text is told at once.
+    events_.clear();
+    user_input::Type(Grid(), QStringLiteral("O"));
+    EXPECT_TRUE(Announced(WidgetOf(Grid()), 0));
+}
+
 // Each step is heard once: the mark, the place and the player to move each once, by the object
 // that the focus comes to, or, where the focus stays, as news of its own.
 TEST_F(Accessibility, EachStepIsHeardOnceWithItsPlaceAndThePlayerToMove)

@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -109,6 +110,7 @@ public:
 private:
     // What the table tells of the model's changes; the view shows the repaints.
     void CellTextChanged(TGridCoord cell);
+    void TellNameChanged(TGridCoord cell);
     void EventHappened(TGridEvent event);
     void ForgetCells();
     void TellDescriptionChanged(int index);
@@ -117,6 +119,8 @@ private:
     std::function<QWidget*()> editor_;
     std::function<QString()> currentDescription_;
     int describedCell_ = -1; // the cell whose description was told last, while the view has the focus
+    // The cell that a press gave its text and is opening the editor on, till the editor shows.
+    std::optional<TGridCoord> namedWhenEditorShows_;
     const TGridModelClient client_{
         .CellsToRepaint = {},
         .CellTextChanged = [this](TGridCoord cell) { CellTextChanged(cell); },
@@ -291,6 +295,22 @@ void GridAccessible::CellTextChanged(TGridCoord cell)
 {
     if (!QAccessible::isActive())
         return;
+    // A press that opens the editor gives its cell the mark first, while the cell is still the
+    // screen reader's focus: told then, the name change makes Orca 48 read the focused cell
+    // again, and a cell with children it reads by their names, the opening editor's, which the
+    // editor's own focus says once more. Told once the editor has the focus, it is a change of
+    // an object left, which a screen reader keeps for when it comes back.
+    if (grid_.EditorOpen() && grid_.IsCurrent(cell.Col, cell.Row) && !EditorOf(cell.Col, cell.Row)) {
+        namedWhenEditorShows_ = cell;
+        return;
+    }
+    TellNameChanged(cell);
+}
+
+void GridAccessible::TellNameChanged(TGridCoord cell)
+{
+    if (cell.Col >= columnCount() || cell.Row >= rowCount())
+        return; // a new size took the cell away
     QAccessibleEvent changed(View(), QAccessible::NameChanged);
     changed.setChild(cell.Row * columnCount() + cell.Col);
     QAccessible::updateAccessibility(&changed);
@@ -309,6 +329,11 @@ void GridAccessible::EventHappened(TGridEvent event)
     }
     case TGridEvent::EditorOpened:
     case TGridEvent::EditorClosed:
+        // The view, the model's client before the table, has shown and focused the editor, or
+        // taken it away unshown.
+        if (const std::optional<TGridCoord> cell = std::exchange(namedWhenEditorShows_, std::nullopt))
+            TellNameChanged(*cell);
+        break;
     case TGridEvent::EditorTextReplaced:
         break; // the editor is an object of its own
     }
