@@ -110,10 +110,11 @@ public:
 private:
     // What the table tells of the model's changes; the view shows the repaints.
     void CellTextChanged(TGridCoord cell);
-    void TellNameChanged(TGridCoord cell);
     void EventHappened(TGridEvent event);
     void ForgetCells();
-    void TellDescriptionChanged(int index);
+    // Tells the change of the cell at index, if the table has it.
+    void TellCellChanged(QAccessible::Event change, int index);
+    int IndexOf(TGridCoord cell) const { return cell.Row * columnCount() + cell.Col; }
 
     const TGridModel& grid_;
     std::function<QWidget*()> editor_;
@@ -258,7 +259,7 @@ void GridAccessible::FocusCell(TGridCoord cell, bool again)
 {
     if (!QAccessible::isActive() || !View()->hasFocus())
         return;
-    const int index = cell.Row * columnCount() + cell.Col;
+    const int index = IndexOf(cell);
     if (!again && index == describedCell_)
         return;
     // As the active descendant first: Orca stops the speech of the cell left, as in a GTK table.
@@ -272,21 +273,21 @@ void GridAccessible::FocusCell(TGridCoord cell, bool again)
     // cell left loses its own, as Orca 48 speaks a description only where it differs from the
     // one it knows for the object.
     const int left = std::exchange(describedCell_, index);
-    TellDescriptionChanged(left);
-    TellDescriptionChanged(index);
+    TellCellChanged(QAccessible::DescriptionChanged, left);
+    TellCellChanged(QAccessible::DescriptionChanged, index);
 }
 
 void GridAccessible::FocusLeft()
 {
     if (QAccessible::isActive())
-        TellDescriptionChanged(std::exchange(describedCell_, -1));
+        TellCellChanged(QAccessible::DescriptionChanged, std::exchange(describedCell_, -1));
 }
 
-void GridAccessible::TellDescriptionChanged(int index)
+void GridAccessible::TellCellChanged(QAccessible::Event change, int index)
 {
     if (index < 0 || index >= childCount())
         return;
-    QAccessibleEvent changed(View(), QAccessible::DescriptionChanged);
+    QAccessibleEvent changed(View(), change);
     changed.setChild(index);
     QAccessible::updateAccessibility(&changed);
 }
@@ -304,16 +305,7 @@ void GridAccessible::CellTextChanged(TGridCoord cell)
         namedWhenEditorShows_ = cell;
         return;
     }
-    TellNameChanged(cell);
-}
-
-void GridAccessible::TellNameChanged(TGridCoord cell)
-{
-    if (cell.Col >= columnCount() || cell.Row >= rowCount())
-        return; // a new size took the cell away
-    QAccessibleEvent changed(View(), QAccessible::NameChanged);
-    changed.setChild(cell.Row * columnCount() + cell.Col);
-    QAccessible::updateAccessibility(&changed);
+    TellCellChanged(QAccessible::NameChanged, IndexOf(cell));
 }
 
 void GridAccessible::EventHappened(TGridEvent event)
@@ -330,9 +322,10 @@ void GridAccessible::EventHappened(TGridEvent event)
     case TGridEvent::EditorOpened:
     case TGridEvent::EditorClosed:
         // The view, the model's client before the table, has shown and focused the editor, or
-        // taken it away unshown.
+        // taken it away unshown; a new size may have taken the cell away.
         if (const std::optional<TGridCoord> cell = std::exchange(namedWhenEditorShows_, std::nullopt))
-            TellNameChanged(*cell);
+            if (cell->Col < columnCount() && cell->Row < rowCount())
+                TellCellChanged(QAccessible::NameChanged, IndexOf(*cell));
         break;
     case TGridEvent::EditorTextReplaced:
         break; // the editor is an object of its own
