@@ -57,12 +57,8 @@ step() {
     echo "$name:"
     sed 's/^/  /' "$work/step.$name"
 }
-words_of() { cut -f4 "$work/step.$1" | tr '\n' ' '; }
 # The end of the last utterance, in seconds after the step began; 0 where nothing was said.
 end_of() { { tail -n 1 "$work/step.$1" | cut -f2 | grep .; } || echo 0; }
-what_was_heard() { echo; sed "s/^/  /" "$work/step.$1"; }
-# How many times the words $2 (whole words) were heard in step $1.
-times_heard() { { words_of "$1" | grep -oP "(?<![[:alnum:]])\Q$2\E(?![[:alnum:]])" || true; } | wc -l; }
 heard_once() {
     local step=$1 fact
     shift
@@ -91,11 +87,6 @@ click_made() {
     echo "  Orca read the pointer before the X server moved it, and said so (its own race)"
 }
 
-# Orca's left click, with the key held as a person holds it.
-orca_click() { xdotool keydown KP_Divide sleep 0.15 keyup KP_Divide; }
-press() {
-    xdotool mousemove --window "$window" "$(cell_middle "$1" "$client_left")" "$(cell_middle "$2" "$client_top")" click 1
-}
 place() { echo "sloupec $(($1 + 1)), řádek $(($2 + 1))"; }
 player=1
 mark() { if ((player == 1)); then echo X; else echo O; fi; }

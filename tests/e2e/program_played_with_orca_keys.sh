@@ -75,11 +75,6 @@ move() {
     expect_speech "$4."
     expect_description "$place." "$from"
 }
-# Orca's left click, with the key held as a person holds it. Released at once, as xdotool's key
-# does, the release reaches the registry, which hands it to Orca and waits, while Orca waits for
-# the registry to make the click: Orca gives up after its timeout, says "Could not find current
-# location.", and the click lands seconds later.
-orca_click() { xdotool keydown KP_Divide sleep 0.15 keyup KP_Divide; }
 # Orca's status bar command: the Orca key held, KP_Enter pressed twice.
 ask_turn() {
     xdotool keydown Insert key KP_Enter KP_Enter keyup Insert

@@ -26,7 +26,7 @@ step() {
     "$@"
     wait_for 60 heard_after "$since" || fail "$name: nothing was heard in 60 s"
     wait_for_silence 3
-    heard_since "$since" | cut -f4 >"$work/step.$name"
+    heard_since "$since" >"$work/step.$name"
     echo "$name:"
     sed 's/^/  /' "$work/step.$name"
 }
@@ -34,9 +34,6 @@ heard_after() { heard_since "$1" | cut -f4 | grep -q "[[:alnum:]]"; }
 # The moves between the steps, which Orca 43 may take silently (a press by the mouse, at times
 # its click).
 act() { "$@"; wait_for_silence 2; }
-what_was_heard() { echo; sed "s/^/  /" "$work/step.$1"; }
-# How many times the words $2 (whole words) were heard in step $1.
-times_heard() { { tr '\n' ' ' <"$work/step.$1" | grep -oP "(?<![[:alnum:]])\Q$2\E(?![[:alnum:]])" || true; } | wc -l; }
 heard_some() {
     local step=$1 fact
     shift
@@ -59,10 +56,6 @@ no_editor() {
         fail "$1: an editor was read where none was opened, by a key of Orca's that reached the board:$(what_was_heard "$1")"
 }
 
-orca_click() { xdotool keydown KP_Divide sleep 0.15 keyup KP_Divide; }
-press() {
-    xdotool mousemove --window "$window" "$(cell_middle "$1" "$client_left")" "$(cell_middle "$2" "$client_top")" click 1
-}
 flat_review() { xdotool key "$1"; }
 leave_flat_review() { xdotool key KP_Subtract; wait_for_silence 2; }
 

@@ -86,6 +86,12 @@ expect_speech_unless_silent() {
     fi
 }
 
+# Orca's left click, with the key held as a person holds it. Released at once, as xdotool's key
+# does, the release reaches the registry, which hands it to Orca and waits, while Orca waits for
+# the registry to make the click: Orca gives up after its timeout, says "Could not find current
+# location.", and the click lands seconds later.
+orca_click() { xdotool keydown KP_Divide sleep 0.15 keyup KP_Divide; }
+
 # Starts the test's program, $program, in the session, with its stderr in the records, and
 # waits for its window, $window; $game is its PID.
 start_game() {
