@@ -1,6 +1,8 @@
 // Preloaded into a program under callgrind: ends the process as soon as the first drawing into
 // a mapped window has been sent to the X server, so that the instructions counted are those from
-// exec to the first frame, the same run after run.
+// exec to the first frame, the same run after run. Built with FIRST_FRAME_STOP, it stops the
+// process there instead (SIGSTOP), for a test to see what the program had done by its first
+// frame; SIGCONT lets it go on.
 //
 // It wraps the X calls that Qt's xcb backing store draws with: a shared-memory image, an image
 // sent in the request, or a copy from a pixmap. Only a window that has been mapped counts;
@@ -8,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +18,7 @@
 
 #include <mutex>
 #include <set>
+#include <utility>
 
 // The MIT-SHM segment id, as xcb/shm.h names it; that header needs a package of its own.
 using xcb_shm_seg_t = uint32_t;
@@ -45,13 +49,18 @@ Function Next(const char* library, const char* name)
 constexpr const char* Xcb = "libxcb.so.1";
 
 // After a drawing into a mapped window: the request is flushed, and the process ends without
-// running exit handlers, which would count the shutdown too.
-void EndIfFrame(xcb_connection_t* connection, xcb_drawable_t drawable)
+// running exit handlers, which would count the shutdown too, or stops, once.
+void AtFrame(xcb_connection_t* connection, xcb_drawable_t drawable)
 {
     {
         std::lock_guard lock(guard);
         if (!Mapped().contains(drawable))
             return;
+#ifdef FIRST_FRAME_STOP
+        static bool stopped = false;
+        if (std::exchange(stopped, true))
+            return;
+#endif
     }
     // A round trip: the server has the drawing when its answer comes.
     static const auto request =
@@ -60,7 +69,11 @@ void EndIfFrame(xcb_connection_t* connection, xcb_drawable_t drawable)
                                                                    xcb_generic_error_t**)>(
         Xcb, "xcb_get_input_focus_reply");
     free(reply(connection, request(connection), nullptr));
+#ifdef FIRST_FRAME_STOP
+    raise(SIGSTOP);
+#else
     _exit(0);
+#endif
 }
 
 } // namespace
@@ -86,7 +99,7 @@ xcb_void_cookie_t xcb_copy_area(xcb_connection_t* connection, xcb_drawable_t sou
                                    int16_t, int16_t, int16_t, uint16_t, uint16_t)>(Xcb, "xcb_copy_area");
     const xcb_void_cookie_t cookie =
         next(connection, source, destination, gc, sourceX, sourceY, destinationX, destinationY, width, height);
-    EndIfFrame(connection, destination);
+    AtFrame(connection, destination);
     return cookie;
 }
 
@@ -100,7 +113,7 @@ xcb_void_cookie_t xcb_put_image(xcb_connection_t* connection, uint8_t format, xc
             Xcb, "xcb_put_image");
     const xcb_void_cookie_t cookie =
         next(connection, format, drawable, gc, width, height, x, y, leftPad, depth, length, data);
-    EndIfFrame(connection, drawable);
+    AtFrame(connection, drawable);
     return cookie;
 }
 
@@ -117,7 +130,7 @@ xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* connection, xcb_drawable_t
     const xcb_void_cookie_t cookie =
         next(connection, drawable, gc, totalWidth, totalHeight, sourceX, sourceY, sourceWidth, sourceHeight,
              destinationX, destinationY, depth, format, sendEvent, segment, offset);
-    EndIfFrame(connection, drawable);
+    AtFrame(connection, drawable);
     return cookie;
 }
 

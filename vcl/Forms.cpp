@@ -2,6 +2,7 @@
 
 #include "vcl/FormReader.h"
 #include "vcl/accessibility/BusGuard.h"
+#include "vcl/accessibility/JoinAfterFirstFrame.h"
 #include "vcl/qt/ApplicationIcon.h"
 #include "vcl/qt/ControlWidget.h"
 #include "vcl/qt/FontRegistry.h"
@@ -161,6 +162,7 @@ void TApplication::Initialize()
     // The main form's closing ends Run, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
     GuardAccessibilityBus();
+    JoinAccessibilityBusAfterFirstFrame();
     RegisterMissingFonts();
 }
 

@@ -600,7 +600,7 @@ void GuardAccessibilityBus()
     static_cast<void>(installed);
     // Qt's bridge joins the bus as the event loop runs, and the observer guards it then; one
     // that has joined already is guarded now. Asking Qt whether accessibility is active would
-    // make the bridge, and have it join the bus, before the window's first frame.
+    // make the bridge here, before any widget does.
     if (QDBusConnection(BusName).isConnected())
         GuardRegisteredAdaptor();
 }

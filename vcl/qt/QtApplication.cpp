@@ -71,8 +71,9 @@ std::unique_ptr<QApplication> StartQtApplication()
     static char* argv[] = {program_invocation_short_name, nullptr};
     // Qt 6.4 reads whether a screen reader runs once, when it finds the accessibility bus, and
     // a screen reader turned on later would never find the program (unless the bus is named on
-    // the X screen). Always on, the program joins the bus at start as GTK programs do; Qt
-    // sends only the events that a client listens to.
+    // the X screen). Always on, the program joins the bus at start as GTK programs do, once its
+    // window has been drawn unless a screen reader runs (vcl/accessibility/JoinAfterFirstFrame.h);
+    // Qt sends only the events that a client listens to.
     if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
