@@ -8,12 +8,13 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusVariant>
+#include <QDBusArgument>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 
 #include <chrono>
@@ -34,6 +35,14 @@ bool IsBridgeConnection(const QObject& object)
            && meta.indexOfSlot(QByteArray(ErrorSlot) + "(QDBusError)") >= 0;
 }
 
+// The accessibility bus's launcher on the session bus, which gives the bus's address and says
+// whether an assistive technology is on.
+QDBusMessage AskLauncher(const QString& interface, const QString& method)
+{
+    return QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), interface,
+                                          method);
+}
+
 // How long the session bus's launcher of the accessibility bus may take to say whether an
 // assistive technology is on; it has just answered the bridge, so it runs.
 constexpr int StatusTimeoutMs = 1000;
@@ -44,12 +53,10 @@ constexpr int StatusTimeoutMs = 1000;
 // would, which costs a frame's worth of instructions and never a screen reader its program.
 bool AssistiveTechnologyOn()
 {
-    QDBusMessage question = QDBusMessage::createMethodCall(
-        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+    QDBusMessage question = AskLauncher(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
     question << QStringLiteral("org.a11y.Status");
     const QDBusMessage answer = QDBusConnection::sessionBus().call(question, QDBus::Block, StatusTimeoutMs);
-    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().size() != 1)
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.signature() != QLatin1String("a{sv}"))
         return true;
     const QVariantMap status = qdbus_cast<QVariantMap>(answer.arguments().constFirst());
     const QVariant enabled = status.value(QStringLiteral("IsEnabled"));
@@ -127,9 +134,7 @@ private:
             deleteLater();
             return;
         }
-        const QDBusMessage question = QDBusMessage::createMethodCall(
-            QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
-            QStringLiteral("GetAddress"));
+        const QDBusMessage question = AskLauncher(QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
         auto* answer = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(question), this);
         connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
             const QDBusPendingReply<QString> reply = *call;
