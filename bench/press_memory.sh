@@ -21,7 +21,7 @@ xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 /usr/bin/python3 "$here/bus_clients.py" walk >"$work/walker" 2>&1 &
 walker=$!
 pids+=("$walker")
-wait_for 60 grep -q '^ready' "$work/walker" || fail "the client did not find the board: $(cat "$work/walker")"
+wait_for 60 grep -qs '^ready' "$work/walker" || fail "the client did not find the board: $(cat "$work/walker")"
 
 "$build/bench/press_probe" --cycle "$game" 1000 Form2 "$presses" "$pause" >"$work/rss" ||
     fail "the presses failed: $(cat "$work/rss")"
