@@ -7,8 +7,10 @@
 # AT-SPI registry must then list no application of the program's process; let go on, the program
 # must be listed within 30 s, where a screen reader started later finds it. Once the session
 # says one is on (IsEnabled, which Orca sets as it starts), a second program must be listed at its
-# first frame. (Where the X screen names the bus, Qt 6.8 joins it as it makes its bridge, as any
-# Qt program does there.) A bus that does not start fails the test, with the bus's log.
+# first frame. So must a program whose session bus has a launcher that answers that question
+# badly (fake_bus_launcher.py, giving the real accessibility bus): a wrong answer counts as on.
+# (Where the X screen names the bus, Qt 6.8 joins it as it makes its bridge, as any Qt program
+# does there.) A bus that does not start fails the test, with the bus's log.
 # Usage: program_joins_after_first_frame.sh PROGRAM PRELOAD
 set -euo pipefail
 source "$(dirname "$0")/desktop_session.sh"
@@ -68,3 +70,24 @@ start_until_first_frame screen-reader
 listed_at_first_frame || fail "with the session's accessibility on, the program was not on the accessibility bus at its first frame"
 kill -0 "$game" 2>/dev/null || fail "the program ended: $(cat "$work/stderr.screen-reader")"
 echo "accessibility on: at its first frame, the registry lists the program"
+
+# A second session bus, whose launcher is a fake that gives the real accessibility bus.
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/second-bus.address" \
+    2>"$work/second-bus.log" &
+pids+=($!)
+wait_for 60 test -s "$work/second-bus.address" || fail "the second session bus did not start in 60 s"
+second_bus=$(head -n 1 "$work/second-bus.address")
+for answer in error silent wrong strings; do
+    DBUS_SESSION_BUS_ADDRESS=$second_bus /usr/bin/python3 "$(dirname "$0")/fake_bus_launcher.py" "$a11y" "$answer" \
+        >"$work/launcher.$answer" 2>&1 &
+    launcher=$!
+    pids+=("$launcher")
+    wait_for 30 grep -qs '^owning' "$work/launcher.$answer" || fail "the fake launcher did not start: $(cat "$work/launcher.$answer")"
+    DBUS_SESSION_BUS_ADDRESS=$second_bus start_until_first_frame "$answer"
+    listed_at_first_frame ||
+        fail "with the launcher's status answered by $answer, the program was not on the accessibility bus at its first frame"
+    grep -q '^status asked' "$work/launcher.$answer" || fail "the program did not ask the fake launcher for its status"
+    kill -0 "$game" 2>/dev/null || fail "the program ended: $(cat "$work/stderr.$answer")"
+    kill "$launcher" && wait "$launcher" 2>/dev/null || true
+    echo "launcher's status answered by $answer: at its first frame, the registry lists the program"
+done
