@@ -109,7 +109,7 @@ protected:
             // With a screen reader running, the program joins as bare Qt does, before its first
             // frame, and the screen reader hears the window's activation and focus as they come.
             if (AssistiveTechnologyOn()) {
-                Ask();
+                Ask(); // with nothing held, it only stops watching
                 return false;
             }
             held_ = watched;
