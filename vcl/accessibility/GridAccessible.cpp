@@ -114,7 +114,13 @@ private:
     void ForgetCells();
     // Tells the change of the cell at index, if the table has it.
     void TellCellChanged(QAccessible::Event change, int index);
-    int IndexOf(TGridCoord cell) const { return cell.Row * columnCount() + cell.Col; }
+    // The cell's index among the table's children, or -1 where the table has no such cell (a
+    // new size may have taken it away).
+    int IndexOf(TGridCoord cell) const
+    {
+        const bool inside = cell.Col >= 0 && cell.Col < columnCount() && cell.Row >= 0 && cell.Row < rowCount();
+        return inside ? cell.Row * columnCount() + cell.Col : -1;
+    }
 
     const TGridModel& grid_;
     std::function<QWidget*()> editor_;
@@ -260,8 +266,8 @@ void GridAccessible::FocusCell(TGridCoord cell, bool again)
     if (!QAccessible::isActive() || !View()->hasFocus())
         return;
     const int index = IndexOf(cell);
-    if (!again && index == describedCell_)
-        return;
+    if (index < 0 || (!again && index == describedCell_))
+        return; // a table of no cells has none to focus
     // As the active descendant first: Orca stops the speech of the cell left, as in a GTK table.
     QAccessibleEvent descendant(View(), QAccessible::ActiveDescendantChanged);
     descendant.setChild(index);
@@ -322,10 +328,9 @@ void GridAccessible::EventHappened(TGridEvent event)
     case TGridEvent::EditorOpened:
     case TGridEvent::EditorClosed:
         // The view, the model's client before the table, has shown and focused the editor, or
-        // taken it away unshown; a new size may have taken the cell away.
+        // taken it away unshown.
         if (const std::optional<TGridCoord> cell = std::exchange(namedWhenEditorShows_, std::nullopt))
-            if (cell->Col < columnCount() && cell->Row < rowCount())
-                TellCellChanged(QAccessible::NameChanged, IndexOf(*cell));
+            TellCellChanged(QAccessible::NameChanged, IndexOf(*cell));
         break;
     case TGridEvent::EditorTextReplaced:
         break; // the editor is an object of its own
