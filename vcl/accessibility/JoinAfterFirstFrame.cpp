@@ -105,7 +105,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MetaCall && !held_ && !asked_ && IsBridgeConnection(*watched)) {
+        if (event->type() == QEvent::MetaCall && !held_ && IsBridgeConnection(*watched)) {
             // With a screen reader running, the program joins as bare Qt does, before its first
             // frame, and the screen reader hears the window's activation and focus as they come.
             if (AssistiveTechnologyOn()) {
