@@ -10,6 +10,8 @@ import sys
 
 from gi.repository import Gio, GLib
 
+import fake_service
+
 LAUNCHER = "org.a11y.Bus"
 INTERFACES = Gio.DBusNodeInfo.new_for_xml("""<node>
 <interface name="org.a11y.Bus">
@@ -35,10 +37,7 @@ def called(connection, sender, path, interface, method, parameters, invocation):
         invocation.return_value(GLib.Variant("(a{sv})", ({"IsEnabled": GLib.Variant("s", "false"),
                                                             "ScreenReaderEnabled": GLib.Variant("s", "false")},)))
     elif mode == "wrong":
-        # Gio checks a reply against the introspection; the message is sent as it is, unchecked.
-        reply = Gio.DBusMessage.new_method_reply(invocation.get_message())
-        reply.set_body(GLib.Variant("(s)", ("off",)))
-        connection.send_message(reply, Gio.DBusSendMessageFlags.NONE)
+        fake_service.reply_unchecked(connection, invocation, GLib.Variant("(s)", ("off",)))
         unanswered.append(invocation)
     else:
         unanswered.append(invocation)
@@ -46,10 +45,5 @@ def called(connection, sender, path, interface, method, parameters, invocation):
 
 for interface in INTERFACES:
     connection.register_object("/org/a11y/bus", interface, called, None, None)
-granted = connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-                               GLib.Variant("(su)", (LAUNCHER, 4)), GLib.VariantType("(u)"),  # do not queue
-                               Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
-if granted != 1:
-    sys.exit("%s is owned by another process (RequestName answered %d)" % (LAUNCHER, granted))
-print("owning %s" % connection.get_unique_name(), flush=True)
+fake_service.own_name(connection, LAUNCHER)
 GLib.MainLoop().run()

@@ -10,6 +10,7 @@ import sys
 from gi.repository import Gio, GLib
 
 import accessibility_bus
+import fake_service
 
 REGISTRY = "org.a11y.atspi.Registry"
 SOCKET = Gio.DBusNodeInfo.new_for_xml("""<node><interface name="org.a11y.atspi.Socket">
@@ -27,20 +28,12 @@ def called(connection, sender, path, interface, method, parameters, invocation):
     if mode == "error":
         invocation.return_dbus_error("org.freedesktop.DBus.Error.Failed", "no application taken " * 5000)
     elif mode == "wrong":
-        # Gio checks a reply against the introspection; the message is sent as it is, unchecked.
-        reply = Gio.DBusMessage.new_method_reply(invocation.get_message())
-        reply.set_body(GLib.Variant("(s)", ("no",)))
-        connection.send_message(reply, Gio.DBusSendMessageFlags.NONE)
+        fake_service.reply_unchecked(connection, invocation, GLib.Variant("(s)", ("no",)))
         unanswered.append(invocation)
     else:
         unanswered.append(invocation)
 
 
 connection.register_object("/org/a11y/atspi/accessible/root", SOCKET, called, None, None)
-granted = connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-                               GLib.Variant("(su)", (REGISTRY, 4)), GLib.VariantType("(u)"),  # do not queue
-                               Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
-if granted != 1:
-    sys.exit("%s is owned by another process (RequestName answered %d)" % (REGISTRY, granted))
-print("owning %s" % connection.get_unique_name(), flush=True)
+fake_service.own_name(connection, REGISTRY)
 GLib.MainLoop().run()
