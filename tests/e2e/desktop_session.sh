@@ -40,6 +40,13 @@ start_desktop_session() {
     fi
     pids+=($!)
     evidence+=("$work/bus.log")
-    wait_for 60 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-        >/dev/null 2>&1 || fail "the accessibility bus did not start in 60 s"
+    # Asked before the launcher owns its name, the session bus would start one of its own from
+    # the service file, with the bus's environment and so the X screen: the wait asks only
+    # whether the name has an owner.
+    wait_for 60 accessibility_bus_launched || fail "the accessibility bus did not start in 60 s"
+}
+accessibility_bus_launched() {
+    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true &&
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
 }
