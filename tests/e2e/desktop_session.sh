@@ -47,6 +47,6 @@ start_desktop_session() {
 }
 accessibility_bus_launched() {
     dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true &&
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | has_line true &&
         dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
 }

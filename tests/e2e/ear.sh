@@ -14,7 +14,7 @@ start_ear() {
     for tool in speech-dispatcher espeak-ng; do
         command -v "$tool" >/dev/null || fail "$tool is not installed"
     done
-    espeak-ng --voices=cs | grep -qw cs || fail "espeak-ng has no Czech voice"
+    espeak-ng --voices=cs | has_line -w cs || fail "espeak-ng has no Czech voice"
     # A client of this session would be sent to another speech-dispatcher by this variable.
     unset SPEECHD_ADDRESS
     local config="$XDG_CONFIG_HOME/speech-dispatcher" modules="$work/speech-dispatcher-modules"

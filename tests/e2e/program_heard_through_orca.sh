@@ -81,7 +81,7 @@ took() {
 click_made() {
     orca_raced=0
     grep -q "Could not find current location" "$work/step.$1" || return 0
-    orca_record_of "$1" | grep -qa "Pointer didn't move" ||
+    orca_record_of "$1" | has_line -a "Pointer didn't move" ||
         fail "$1: Orca could not make its click, and not for its own race:$(what_was_heard "$1")"
     orca_raced=1
     echo "  Orca read the pointer before the X server moved it, and said so (its own race)"
@@ -97,7 +97,7 @@ mark() { if ((player == 1)); then echo X; else echo O; fi; }
 # Orca's fault, not the program's: what Orca would have read of the object is read over AT-SPI
 # instead, and nothing heard may say a fact twice.
 entered_silently() {
-    orca_record_of "$1" | grep -qa "Changing locusOfFocus from .* to \[\(text\|table cell\) | .*\]\. Notify: False"
+    orca_record_of "$1" | has_line -a "Changing locusOfFocus from .* to \[\(text\|table cell\) | .*\]\. Notify: False"
 }
 # Orca 43's mouse handler stops what Orca says as it takes a press, its own click's too: where
 # that press reaches it after it began the news of the focus (its record: the news's "SPEECH
@@ -203,9 +203,9 @@ awk -F '\t' -v first="$(cat "$work/since.downs")" -v last="$(cat "$work/last-key
     '$1 + first > last + 0.3 { print $4 }' "$work/step.downs" >"$work/after-last"
 ! grep -vF "$(place 5 14)" "$work/after-last" ||
     fail "downs: after the last key, the speech told of a cell left:$(what_was_heard downs)"
-tail -n 1 "$work/step.downs" | cut -f4 | grep -qF "$(place 5 14)" ||
+tail -n 1 "$work/step.downs" | cut -f4 | has_line -F "$(place 5 14)" ||
     fail "downs: the last words heard were not the cell reached, $(place 5 14):$(what_was_heard downs)"
-! words_of downs | grep -qiw notification || fail "downs: a step was heard as a notification:$(what_was_heard downs)"
+! words_of downs | has_line -iw notification || fail "downs: a step was heard as a notification:$(what_was_heard downs)"
 
 # A cell met again is told again: the cell above was passed on the way down.
 step up xdotool key Up

@@ -45,7 +45,7 @@ listed_processes() {
                 org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" | awk '{ print $2 }'
         done
 }
-listed() { listed_processes | grep -qx "$game"; }
+listed() { listed_processes | has_line -x "$game"; }
 # Whether the program is listed at its first frame. Anything it sent before it stopped has
 # reached the registry a second later. It goes on before the test can fail: a stopped program
 # would not end at the test's end.

@@ -35,7 +35,7 @@ editor_opened_on() {
         fail "no editor of the cell at row $1, column $2: $(grep focused "$work/events")"
 }
 editor_focused_in() {
-    grep -F "object:state-changed:focused text|$3|$4 in table cell|" "$work/events" | grep -qF " at row $1, column $2"
+    grep -F "object:state-changed:focused text|$3|$4 in table cell|" "$work/events" | has_line -F " at row $1, column $2"
 }
 # Orca read the editor that the press opened, with its name, the news, or Orca's own mouse handler
 # took its focus there silently (its record: "Notify: False"), which is Orca's fault: then the
@@ -52,7 +52,7 @@ editor_read() {
     fi
 }
 editor_said_or_entered() {
-    says_next "$1" || tail -n +"$2" "$work/orca.out" | grep -qa "Changing locusOfFocus from .* to \[text | .*\]\. Notify: False"
+    says_next "$1" || tail -n +"$2" "$work/orca.out" | has_line -a "Changing locusOfFocus from .* to \[text | .*\]\. Notify: False"
 }
 # A move: the keys to the cell, what Orca says of the cell reached, then Orca's click and what
 # the move was, then Escape back to the board. $1: the keys; $2, $3: the cell's row and column
@@ -79,7 +79,7 @@ move() {
 ask_turn() {
     xdotool keydown Insert key KP_Enter KP_Enter keyup Insert
     expect_speech "Hraje hráč: $1" -F
-    spoken | tail -n +"$heard" | head -n 1 | grep -q "status *bar" || fail "the turn was not read as the status bar: $(spoken | tail -n +"$heard" | head -n 1)"
+    spoken | tail -n +"$heard" | head -n 1 | has_line "status *bar" || fail "the turn was not read as the status bar: $(spoken | tail -n +"$heard" | head -n 1)"
 }
 
 move "Right" 0 1 X 2
@@ -128,7 +128,7 @@ for said in "${news[@]}"; do
     count=$(spoken | grep -cxF -- "$(words <<<"$said")" || true)
     [[ $count == 1 ]] || fail "Orca said \"$said\" $count times:$(printf '\n  %s' "$(spoken)")"
 done
-! spoken | grep -qx "notification" || fail "Orca read an empty notification:$(printf '\n  %s' "$(spoken)")"
+! spoken | has_line -x "notification" || fail "Orca read an empty notification:$(printf '\n  %s' "$(spoken)")"
 # Orca 43 reads the pointer on its own X connection right after the registry makes the click,
 # and on a busy machine it can read it before the X server has moved it: it then says "Could not
 # find current location." of a click that landed, which each move's news after it shows. Its

@@ -30,7 +30,7 @@ step() {
     echo "$name:"
     sed 's/^/  /' "$work/step.$name"
 }
-heard_after() { heard_since "$1" | cut -f4 | grep -q "[[:alnum:]]"; }
+heard_after() { heard_since "$1" | cut -f4 | has_line "[[:alnum:]]"; }
 # The moves between the steps, which Orca 43 may take silently (a press by the mouse, at times
 # its click).
 act() { "$@"; wait_for_silence 2; }

@@ -21,8 +21,8 @@ for locale in C C.UTF-8; do
             2>"$work/stderr" || status=$?
         what="platform '$platform', LANG=$locale"
         [[ $(grep -c "cannot open a window" "$work/stderr") -eq 1 ]] || fail "$what: not one clear message"
-        tail -n 1 "$work/stderr" | grep -qF "cannot open a window" || fail "$what: the message is not the last line"
-        tail -n 1 "$work/stderr" | grep -qF "$expected" || fail "$what: the line lacks: $expected"
+        tail -n 1 "$work/stderr" | has_line -F "cannot open a window" || fail "$what: the message is not the last line"
+        tail -n 1 "$work/stderr" | has_line -F "$expected" || fail "$what: the line lacks: $expected"
         ! grep -q "^qt\.qpa" "$work/stderr" || fail "$what: the platform's warnings were written besides the line"
         [[ $status -eq 1 ]] || fail "$what: exit status $status, expected 1"
     done

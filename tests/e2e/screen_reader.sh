@@ -74,7 +74,7 @@ expect_speech() {
 # "Notify: False"), after the line $2 of its record; focused_silently tells which.
 said_or_focused_silently() {
     says_next "$1" || tail -n +"$2" "$work/orca.out" |
-        grep -qa "Changing locusOfFocus from .* to \[\(text\|table cell\) | .*\]\. Notify: False"
+        has_line -a "Changing locusOfFocus from .* to \[\(text\|table cell\) | .*\]\. Notify: False"
 }
 expect_speech_unless_silent() {
     wait_for 60 said_or_focused_silently "$1" "$2" ||
@@ -113,12 +113,13 @@ game_window_shown() {
 # record, is Orca's choice, not the program's fault; $2 may be the end of it (an empty cell's
 # place after "Volné, ").
 description_known_since() {
-    tail -n +"$1" "$work/orca.out" | awk -v text="$2)" '
+    awk -v from="$1" -v text="$2)" '
+        FNR < from { next }
         index($0, "Dequeued object:property-change:accessible-description") && index($0, "(0, 0, ") &&
             index($0, text) { dequeued = 1; next }
         dequeued && index($0, "Dequeued ") { dequeued = 0 }
         dequeued && index($0, "The new description matches the old description") { found = 1; exit }
-        END { exit !found }'
+        END { exit !found }' "$work/orca.out"
 }
 said_or_description_known() { says_next "$1" || description_known_since "$2" "$1"; }
 # Waits for Orca to say the description $1, or to drop it as known (above) after line $2.

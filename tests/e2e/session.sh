@@ -46,6 +46,11 @@ wait_for() {
     done
 }
 
+# Whether a line of the input matches grep's pattern and options "$@". It reads the input to its
+# end, where grep -q leaves at the first match: the writer then dies of SIGPIPE, and under
+# pipefail a pipeline that found its line fails.
+has_line() { grep "$@" >/dev/null; }
+
 # A number of the board's geometry, from the tests' one description of it.
 board() {
     sed -n "s/^inline constexpr int $1 = \([0-9]*\);.*/\1/p" \
