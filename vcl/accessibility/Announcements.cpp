@@ -58,7 +58,7 @@ public:
         return *new Announcements(window);
     }
 
-    void Show(const QString& text)
+    void Post(const QString& text)
     {
         constexpr std::size_t Kept = 64;
         if (shown_.size() == Kept) {
@@ -109,7 +109,7 @@ bool ScreenReaderListening()
 
 void AnnounceIn(QWidget* window, const QString& text)
 {
-    Announcements::Of(window).Show(text);
+    Announcements::Of(window).Post(text);
 }
 
 void MarkAsStatusBar(QWidget* widget)
