@@ -16,7 +16,7 @@ here=$(dirname "$0")
 start_heard_game
 
 # What Orca wrote to its record from the first key of step $1 on.
-orca_record_of() { tail -n +"$(cat "$work/orca_from.$1")" "$work/orca.out"; }
+orca_record_of() { orca_record_since "$(cat "$work/orca_from.$1")"; }
 
 # Orca 48 has handled every event that it queued in step $1: each "Queued …
 # counter: N" has its "Dequeued … counter: N", and the handling of the last has finished. Where
@@ -96,9 +96,7 @@ mark() { if ((player == 1)); then echo X; else echo O; fi; }
 # program makes current, and often the editor that Orca's click opens. What was not said is
 # Orca's fault, not the program's: what Orca would have read of the object is read over AT-SPI
 # instead, and nothing heard may say a fact twice.
-entered_silently() {
-    orca_record_of "$1" | has_line -a "Changing locusOfFocus from .* to \[\(text\|table cell\) | .*\]\. Notify: False"
-}
+entered_silently() { focused_silently_since "$(cat "$work/orca_from.$1")"; }
 # Orca 43's mouse handler stops what Orca says as it takes a press, its own click's too: where
 # that press reaches it after it began the news of the focus (its record: the news's "SPEECH
 # OUTPUT", then "Interrupting presentation" in a mouse:button event), Orca cut it itself.

@@ -52,7 +52,7 @@ editor_read() {
     fi
 }
 editor_said_or_entered() {
-    says_next "$1" || tail -n +"$2" "$work/orca.out" | has_line -a "Changing locusOfFocus from .* to \[text | .*\]\. Notify: False"
+    says_next "$1" || focused_silently_since "$2" text
 }
 # A move: the keys to the cell, what Orca says of the cell reached, then Orca's click and what
 # the move was, then Escape back to the board. $1: the keys; $2, $3: the cell's row and column

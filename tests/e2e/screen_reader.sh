@@ -69,13 +69,18 @@ expect_speech() {
     heard=$((heard + $(line_after_heard "$@")))
 }
 
-# Orca says $1 of the object that a mouse press focused, or its own mouse handler took its focus
-# there first without a word (Orca 43's way with a press on a focused object: its record says
-# "Notify: False"), after the line $2 of its record; focused_silently tells which.
-said_or_focused_silently() {
-    says_next "$1" || tail -n +"$2" "$work/orca.out" |
-        has_line -a "Changing locusOfFocus from .* to \[\(text\|table cell\) | .*\]\. Notify: False"
+# Orca's record from its line $1 on.
+orca_record_since() { tail -n +"$1" "$work/orca.out"; }
+# After the line $1 of its record, Orca's own mouse handler took its focus without a word (its
+# record says "Notify: False") to an object of the role $2, a grep pattern: a text or a table
+# cell where it is not given. That is Orca 43's way with a press on a focused object.
+focused_silently_since() {
+    local roles=${2:-'text\|table cell'}
+    orca_record_since "$1" | has_line -a "Changing locusOfFocus from .* to \[\($roles\) | .*\]\. Notify: False"
 }
+# Orca says $1 of the object that a mouse press focused, or took its focus there silently (above)
+# after the line $2 of its record; focused_silently tells which.
+said_or_focused_silently() { says_next "$1" || focused_silently_since "$2"; }
 expect_speech_unless_silent() {
     wait_for 60 said_or_focused_silently "$1" "$2" ||
         fail "Orca did not say \"$1\" after line $heard; it said:$(printf '\n  %s' "$(spoken)")"
